@@ -4,12 +4,26 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStringList>
 
 #include <unistd.h>
 
 namespace {
 constexpr int TimeoutMs = 1000;
+
+// The complete lines the socket holds, each a path.
+QStringList ReadPaths(QLocalSocket& socket)
+{
+    QStringList paths;
+    while (socket.canReadLine()) {
+        const QString path = QString::fromUtf8(socket.readLine()).trimmed();
+        if (!path.isEmpty())
+            paths << path;
+    }
+    return paths;
 }
+
+} // namespace
 
 SingleInstance::SingleInstance(QString name) : m_name(std::move(name))
 {
@@ -47,12 +61,14 @@ bool SingleInstance::Listen(std::function<void(const QString&)> open)
     connect(m_server, &QLocalServer::newConnection, this, [this, open] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [socket, open] {
-                while (socket->canReadLine()) {
-                    const QString path = QString::fromUtf8(socket->readLine()).trimmed();
-                    if (!path.isEmpty())
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, open] {
+                // Opening may show a message whose event loop frees the socket: read it all
+                // first and open outside this handler.
+                const QStringList paths = ReadPaths(*socket);
+                QMetaObject::invokeMethod(this, [paths, open] {
+                    for (const QString& path : paths)
                         open(path);
-                }
+                }, Qt::QueuedConnection);
             });
         }
     });

@@ -6,6 +6,7 @@
 #include "app/KoveloApp.h"
 #include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
+#include "framework/Progress.h"
 #include "framework/UserInteraction.h"
 #include "framework/View.h"
 #include "recording/RecordingFile.h"
@@ -61,6 +62,13 @@ public:
     std::optional<QString> SaveFileName(const FileDialogRequest&) override { return std::nullopt; }
     bool ConfirmOverwrite(const QString&) override { return false; }
     void ShowDialog(QWidget*) override {}
+    std::unique_ptr<IProgress> BeginProgress(const QString&) override { return std::make_unique<NoProgress>(); }
+
+private:
+    struct NoProgress : IProgress
+    {
+        bool Step(std::int64_t, std::int64_t) override { return true; }
+    };
 };
 
 // Kovelo started in a scratch folder on a recording of one session, as a user opens it.

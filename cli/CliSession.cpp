@@ -2,32 +2,71 @@
 
 #include "cli/Command.h"
 #include "recording/Messages.h"
-#include "recording/Segmentation.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <unistd.h>
 
-bool LoadRecording(const std::string& path, CliRecording& recording)
+namespace {
+
+constexpr const char* StandardInputName = "standard input";
+
+bool ReadStandardInput(std::string& bytes)
+{
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got == 0)
+            return true;
+        if (got < 0 && errno != EINTR)
+            return false;
+        if (got > 0)
+            bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace
+
+bool OpenCliRecording(const std::string& path, OpenedRecording& opened)
 {
     std::string error;
-    if (!OpenRecording(path, recording.opened, error)) {
-        ReportFailure(error);
+    if (path != "-") {
+        if (!OpenRecording(path, opened, error))
+            ReportFailure(error);
+        return error.empty();
+    }
+    std::string bytes;
+    if (!ReadStandardInput(bytes)) {
+        ReportFailure(Messages::WithPath(Messages::ErrorReading, StandardInputName));
         return false;
     }
-    const SegmentationEnd end = SegmentSessions(recording.opened.file, [&](const SessionPtr& session) {
-        recording.sessions.push_back(session);
-    });
-    switch (end) {
+    if (!OpenRecordingBytes(std::move(bytes), StandardInputName, opened, error))
+        ReportFailure(error);
+    return error.empty();
+}
+
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink)
+{
+    switch (SegmentSessions(opened.file, sink)) {
     case SegmentationEnd::Complete:
         return true;
     case SegmentationEnd::LoneFinalSample:
         std::fprintf(stderr, "%s\n", Messages::LastSessionOneSample);
         return true;
     case SegmentationEnd::ReadError:
+    case SegmentationEnd::Cancelled:
         break;
     }
-    ReportFailure(Messages::WithPath(Messages::ErrorReading, path));
+    ReportFailure(Messages::WithPath(Messages::ErrorReading, opened.file.Path));
     return false;
+}
+
+bool LoadRecording(const std::string& path, CliRecording& recording)
+{
+    return OpenCliRecording(path, recording.opened)
+        && SegmentCliRecording(recording.opened,
+                               [&](const SessionPtr& session) { recording.sessions.push_back(session); });
 }
 
 SessionPtr PickSession(const CliRecording& recording, const std::string& number)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "recording/RecordingFile.h"
-#include "recording/Session.h"
+#include "recording/Segmentation.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +13,15 @@ struct CliRecording
     std::vector<SessionPtr> sessions;
 };
 
-// Opens and segments the file, writing the user's messages to standard error (a lone final
-// sample is only a warning). False when the file cannot be opened, is refused or cannot be read.
+// Opens the file, or reads the recording from standard input when path is "-", writing the
+// user's message to standard error when it cannot be used.
+bool OpenCliRecording(const std::string& path, OpenedRecording& opened);
+
+// Cuts the opened recording into sessions for the sink, writing the user's messages to
+// standard error (a lone final sample is only a warning). False when it cannot be read.
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink);
+
+// Opens and segments the file, keeping its sessions. False after a message, as above.
 bool LoadRecording(const std::string& path, CliRecording& recording);
 
 // The session with the given 1-based number, or null after writing to standard error why

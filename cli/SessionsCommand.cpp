@@ -13,28 +13,34 @@ void AppendNumber(std::string& out, std::int64_t number)
     out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
+void AppendSessionLine(std::string& text, std::int64_t number, const CSession& session)
+{
+    AppendNumber(text, number);
+    text += '\t';
+    AppendTimeText(text, session.StartTime);
+    text += '\t';
+    AppendTimeText(text, session.EndTime);
+    text += '\t';
+    AppendNumber(text, session.SampleCount);
+    text += '\n';
+}
+
+// Each session is written as it is found, so a recording of any number of sessions is
+// listed in constant memory.
 int RunSessions(const Command& command, const Arguments& arguments, CliOutput& out)
 {
     if (arguments.size() != 1)
         return ReportUsageError(command, "sessions takes one file");
-    CliRecording recording;
-    if (!LoadRecording(arguments[0], recording))
+    OpenedRecording opened;
+    if (!OpenCliRecording(arguments[0], opened))
         return ExitStatus::Failure;
-    std::string& text = out.Pending();
-    text += "#\tStart\tEnd\tSamples\n";
-    for (std::size_t i = 0; i < recording.sessions.size(); ++i) {
-        const CSession& session = *recording.sessions[i];
-        AppendNumber(text, static_cast<std::int64_t>(i + 1));
-        text += '\t';
-        AppendTimeText(text, session.StartTime);
-        text += '\t';
-        AppendTimeText(text, session.EndTime);
-        text += '\t';
-        AppendNumber(text, session.SampleCount);
-        text += '\n';
+    out.Pending() += "#\tStart\tEnd\tSamples\n";
+    std::int64_t number = 0;
+    const bool read = SegmentCliRecording(opened, [&](const SessionPtr& session) {
+        AppendSessionLine(out.Pending(), ++number, *session);
         out.LineDone();
-    }
-    return ExitStatus::Success;
+    });
+    return read ? ExitStatus::Success : ExitStatus::Failure;
 }
 
 } // namespace

@@ -43,6 +43,8 @@ void PrintHelp(CliOutput& out)
             "Options:\n"
             "  -h, --help  Shows this help.\n"
             "\n"
+            "FILE may be - to read the recording from standard input.\n"
+            "\n"
             "Messages about the file go to standard error. The exit status is 0 on success and\n"
             "2 when the arguments are wrong or the file cannot be opened, read or used.\n";
 }

@@ -1,5 +1,7 @@
 #include "framework/UserInteraction.h"
 
+#include "framework/ProgressDialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -7,7 +9,6 @@
 #include <QMessageBox>
 
 namespace {
-
 
 QString WithDefaultExtension(const QString& path, const QString& extension)
 {
@@ -62,6 +63,11 @@ public:
     {
         if (auto* modal = qobject_cast<QDialog*>(dialog))
             modal->exec();
+    }
+
+    std::unique_ptr<IProgress> BeginProgress(const QString& text) override
+    {
+        return std::make_unique<ProgressDialog>(text);
     }
 
 private:

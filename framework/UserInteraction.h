@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class IProgress;
 class QWidget;
 
 enum class MessageIcon
@@ -32,6 +34,8 @@ public:
     virtual std::optional<QString> SaveFileName(const FileDialogRequest& request) = 0;
     virtual bool ConfirmOverwrite(const QString& path) = 0;
     virtual void ShowDialog(QWidget* dialog) = 0;
+    // Progress with Cancel for work that may be long; shown only once it takes about a second.
+    virtual std::unique_ptr<IProgress> BeginProgress(const QString& text) = 0;
 };
 
 IUserInteraction& UserInteraction();

@@ -2,31 +2,68 @@
 
 #include "recording/Messages.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor for reading the regular file at path, or -1. The open does not wait on a
+// FIFO, and nothing but a regular file is kept.
+int OpenRegularFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool Attach(OpenedRecording& opened, const std::string& name, OpenedRecording& out, std::string& error)
+{
+    opened.stream = std::make_unique<std::istream>(opened.source.get());
+    if (!opened.file.Attach(*opened.stream)) {
+        error = opened.file.RefusalText();
+        return false;
+    }
+    opened.file.Path = name;
+    out = std::move(opened);
+    return true;
+}
+
+} // namespace
+
 OpenedRecording& OpenedRecording::operator=(OpenedRecording&& other)
 {
     stream = std::move(other.stream);
-    buffer = std::move(other.buffer);
+    source = std::move(other.source);
     file = other.file;
     return *this;
 }
 
 bool OpenRecording(const std::string& path, OpenedRecording& out, std::string& error)
 {
-    OpenedRecording opened;
-    opened.buffer = std::make_unique<char[]>(OpenedRecording::BufferSize);
-    opened.stream = std::make_unique<std::ifstream>();
-    // The buffer must be in place before the open for the file buffer to use it.
-    opened.stream->rdbuf()->pubsetbuf(opened.buffer.get(), OpenedRecording::BufferSize);
-    opened.stream->open(path, std::ios::in | std::ios::binary);
-    if (!opened.stream->is_open()) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
         error = Messages::WithPath(Messages::ErrorOpening, path);
         return false;
     }
-    if (!opened.file.Attach(*opened.stream)) {
-        error = opened.file.RefusalText();
-        return false;
-    }
-    opened.file.Path = path;
-    out = std::move(opened);
-    return true;
+    OpenedRecording opened;
+    opened.source = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in | std::ios::binary,
+                                                                      OpenedRecording::BufferSize);
+    return Attach(opened, path, out, error);
+}
+
+bool OpenRecordingBytes(std::string bytes, const std::string& name, OpenedRecording& out, std::string& error)
+{
+    OpenedRecording opened;
+    opened.source = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in | std::ios::binary);
+    return Attach(opened, name, out, error);
 }

@@ -147,7 +147,7 @@ private:
 
 } // namespace
 
-SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink)
+SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const SegmentationProgress& progress)
 {
     RecordBlocks blocks(file.Stream);
     SessionCutter cutter(blocks, sink);
@@ -160,6 +160,8 @@ SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink)
         const unsigned char* record = blocks.Record(start);
         for (std::int64_t index = start; index < start + size; ++index, record += SampleRecord::Size)
             cutter.Take(index, decoder.Of(WordFromBytes(record)));
+        if (progress && !progress(start + size, count))
+            return SegmentationEnd::Cancelled;
     }
     return cutter.Finish(count - 1);
 }

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,6 +54,38 @@ CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, 
     command += " 2>" + Quoted((dir.path / "stderr").string());
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileText(dir.path / "stdout"), FileText(dir.path / "stderr")};
+}
+
+// Runs kovelo-cli with standard input read from the file.
+CliResult RunCliReading(const TempDir& dir, const std::string& input, const std::vector<std::string>& arguments)
+{
+    std::string command = "cat " + Quoted(input) + " | " + Quoted(KOVELO_CLI);
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " >" + Quoted((dir.path / "stdout").string()) + " 2>" + Quoted((dir.path / "stderr").string());
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileText(dir.path / "stdout"), FileText(dir.path / "stderr")};
+}
+
+// The largest resident size in KiB that kovelo-cli reached, run with its output discarded.
+long PeakResidentKib(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(KOVELO_CLI)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, KOVELO_CLI, &actions, nullptr, argv.data(), environ) != 0)
+        return -1;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
 }
 
 // Session 1: records 0-2, session 2: records 3-4.
@@ -159,6 +197,8 @@ TEST(Cli, UnusableFilesAndSessionNumbersFailWithAMessage)
     const std::string good = dir.Write("r.kvd", RecordingBytes(TwoSessions()));
     const std::string odd = dir.Write("odd.kvd", std::string(41, '\0'));
     const std::string missing = (dir.path / "missing.kvd").string();
+    const std::string fifo = (dir.path / "fifo.kvd").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::vector<std::string> arguments;
         std::string err;
@@ -175,6 +215,9 @@ TEST(Cli, UnusableFilesAndSessionNumbersFailWithAMessage)
         {{"samples", good, "-1"}, "Not a session number: -1\n"},
         {{"samples", good, "1x"}, "Not a session number: 1x\n"},
         {{"samples", good, ""}, "Not a session number: \n"},
+        {{"sessions", dir.path.string()}, "Error opening " + dir.path.string() + "\n"},
+        {{"sessions", fifo}, "Error opening " + fifo + "\n"},
+        {{"samples", "/dev/zero", "1"}, "Error opening /dev/zero\n"},
         {{"export", missing, "1"}, "Error opening " + missing + "\n"},
         {{"extract", missing, "1", "-o", (dir.path / "out.kvd").string()}, "Error opening " + missing + "\n"},
         {{"export", good, "3"}, "No session 3: the file holds 2 sessions\n"},
@@ -325,4 +368,32 @@ TEST(Cli, UnwritableTargetsFailAndLeaveTheEarlierFile)
         EXPECT_EQ(FolderEntries(dir.path), expected) << c.err;
         std::filesystem::remove(full);
     }
+}
+
+TEST(Cli, MinusReadsTheRecordingFromStandardInput)
+{
+    TempDir dir;
+    const std::string good = dir.Write("r.kvd", RecordingBytes(TwoSessions()));
+    CliResult result = RunCliReading(dir, good, {"sessions", "-"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, SessionsHeader
+                              + "1\t2016-Mar-07 10:00:00\t2016-Mar-07 10:00:02\t3\n"
+                                "2\t2016-Mar-07 10:00:10\t2016-Mar-07 10:00:11\t2\n");
+    EXPECT_EQ(RunCliReading(dir, good, {"export", "-", "2"}).out, RunCli(dir, {"export", good, "2"}).out);
+
+    result = RunCliReading(dir, dir.Write("odd.kvd", std::string(41, '\0')), {"sessions", "-"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "File size is not a multiple of sample size\n");
+}
+
+// 600,000 sessions of two invalid-time records each are listed as they are found.
+TEST(Cli, SessionsAreListedInConstantMemory)
+{
+    TempDir dir;
+    const std::string path = (dir.path / "zeros.kvd").string();
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, 1'200'000 * 20);
+    const long peak = PeakResidentKib({"sessions", path});
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 32 * 1024);
 }

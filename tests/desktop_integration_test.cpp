@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,17 @@ TEST_F(Registration, LeavesTheUserFolderAloneWhenTheSystemHasKovelo)
     EXPECT_FALSE(QFileInfo::exists(DataHome()));
 }
 
+// Waits until the condition holds or five seconds pass, running the event loop.
+template <typename Condition>
+bool WaitFor(Condition condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
 TEST(SingleInstanceTest, ALaterStartHandsItsFileToTheRunningOne)
 {
     const QString name = QStringLiteral("kovelo-test-%1").arg(QCoreApplication::applicationPid());
@@ -68,11 +81,30 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFileToTheRunningOne)
     ASSERT_TRUE(running.Listen([&opened](const QString& path) { opened << path; }));
 
     ASSERT_TRUE(SingleInstance(name).ForwardToRunning(QStringLiteral("relative/demo.kvd")));
-    QElapsedTimer waited;
-    waited.start();
-    while (opened.isEmpty() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{QFileInfo(QStringLiteral("relative/demo.kvd")).absoluteFilePath()});
+}
+
+// Opening a refused file shows a message whose event loop runs while the later start
+// disconnects; the running instance goes on and opens the next file too.
+TEST(SingleInstanceTest, AMessageShownForAHandedFileLeavesTheRunningOneRunning)
+{
+    const QString name = QStringLiteral("kovelo-test-message-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance running(name);
+    QStringList opened;
+    ASSERT_TRUE(running.Listen([&opened](const QString& path) {
+        opened << path;
+        QMessageBox message(QMessageBox::Warning, QStringLiteral("Kovelo"),
+                            QStringLiteral("File size is not a multiple of sample size"));
+        QTimer::singleShot(300, &message, &QMessageBox::accept);
+        message.exec();
+    }));
+
+    ASSERT_TRUE(SingleInstance(name).ForwardToRunning(QStringLiteral("/tmp/bad.kvd")));
+    EXPECT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
+    ASSERT_TRUE(SingleInstance(name).ForwardToRunning(QStringLiteral("/tmp/next.kvd")));
+    EXPECT_TRUE(WaitFor([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("/tmp/bad.kvd"), QStringLiteral("/tmp/next.kvd")}));
 }
 
 TEST(SingleInstanceTest, NoRunningInstanceMeansTheStartGoesOn)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 // Readable QString values in failure messages.
 void PrintTo(const QString& text, std::ostream* out)
@@ -195,6 +198,37 @@ TEST_F(OpeningFiles, RefusedFileKeepsThePreviousList)
         ASSERT_EQ(List().GetItemCount(), 3);
         EXPECT_EQ(List().GetItemText(0, 1), QStringLiteral("2016-Mar-07 10:00:00"));
     }
+}
+
+TEST_F(OpeningFiles, AnythingButARegularFileIsRefusedAtOnce)
+{
+    const QString folder = Path(QStringLiteral("folder.kvd"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = Path(QStringLiteral("fifo.kvd"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(Start({WriteRecording(QStringLiteral("three.kvd"), ThreeSessions())}));
+    for (const QString& path : {folder, fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        ui.messages.clear();
+        OpenThroughDialog(path);
+        EXPECT_EQ(ui.MessageTexts(), QStringList{QStringLiteral("Error opening ") + path});
+        EXPECT_EQ(MainFrame()->windowTitle(), QStringLiteral("three.kvd - Kovelo"));
+        EXPECT_EQ(List().GetItemCount(), 3);
+    }
+}
+
+TEST_F(OpeningFiles, CancelledReadingKeepsThePreviousList)
+{
+    ASSERT_TRUE(Start({WriteRecording(QStringLiteral("three.kvd"), ThreeSessions())}));
+    ASSERT_EQ(ui.progressTexts, QStringList{QStringLiteral("Reading three.kvd...")});
+    ui.cancelAtProgressStep = ui.progressSteps + 1;
+    OpenThroughDialog(WriteRecording(QStringLiteral("two.kvd"), {At(11, 0, 0), At(11, 0, 1), At(11, 0, 9), At(11, 0, 10)}));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(MainFrame()->windowTitle(), QStringLiteral("three.kvd - Kovelo"));
+    ASSERT_EQ(List().GetItemCount(), 3);
+    EXPECT_EQ(List().GetItemText(0, 1), QStringLiteral("2016-Mar-07 10:00:00"));
+    ASSERT_NE(Expand(0), nullptr);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(OpeningFiles, SecondFileReplacesTheRowsAndContinuesTheItemData)

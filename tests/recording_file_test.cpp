@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -150,6 +152,35 @@ TEST(RecordingFile, MissingFileNamesThePath)
     std::string error;
     EXPECT_FALSE(OpenRecording(path, opened, error));
     EXPECT_EQ(error, "Error opening " + path);
+}
+
+TEST(RecordingFile, AnythingButARegularFileIsRefusedAtOnce)
+{
+    TempDir dir;
+    const std::string fifo = (dir.path / "fifo.kvd").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (dir.path / "folder.kvd").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero"), std::string("/dev/null")}) {
+        OpenedRecording opened;
+        std::string error;
+        EXPECT_FALSE(OpenRecording(path, opened, error)) << path;
+        EXPECT_EQ(error, "Error opening " + path);
+    }
+}
+
+TEST(RecordingFile, BytesInMemoryOpenAsAFileWould)
+{
+    const std::string bytes = RecordingBytes({At(1, 0, 0), At(1, 0, 1)});
+    OpenedRecording opened;
+    std::string error;
+    ASSERT_TRUE(OpenRecordingBytes(bytes, "standard input", opened, error));
+    EXPECT_EQ(opened.file.SampleCount, 2u);
+    EXPECT_EQ(opened.file.Path, "standard input");
+    opened.file.Stream->seekg(20);
+    EXPECT_EQ(opened.file.ReadNext()->GetTime(), MakeSample(At(1, 0, 1))->GetTime());
+    EXPECT_FALSE(OpenRecordingBytes(bytes + "x", "standard input", opened, error));
+    EXPECT_EQ(error, "File size is not a multiple of sample size");
 }
 
 TEST(RecordingFile, SecondOpenReplacesTheFirst)

@@ -11,7 +11,6 @@
 #include "framework/WinApp.h"
 #include "recording/KoveloDoc.h"
 #include "recording/Messages.h"
-#include "recording/Segmentation.h"
 #include "windows/SessionDoc.h"
 #include "windows/SessionFrame.h"
 #include "windows/SessionView.h"
@@ -67,14 +66,14 @@ void CKoveloView::OnInitialUpdate()
 
 void CKoveloView::OnUpdate(CView*, long, void*)
 {
-    SegmentationEnd end = SegmentationEnd::Complete;
-    CFileMgr& file = GetDocument()->FileMgr();
+    CKoveloDoc* document = GetDocument();
     {
         CWaitCursor wait;
         m_sessionList.DeleteAllItems();
-        end = SegmentSessions(file, [this](const SessionPtr& session) { m_sessionList.AddSession(session); });
+        for (const SessionPtr& session : document->Sessions())
+            m_sessionList.AddSession(session);
     }
-    ReportSegmentationEnd(end, file);
+    ReportSegmentationEnd(document->SegmentationOutcome(), document->FileMgr());
 }
 
 void CKoveloView::OnSize(int sizeType, int cx, int cy)

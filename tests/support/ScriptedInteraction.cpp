@@ -1,6 +1,27 @@
 #include "tests/support/ScriptedInteraction.h"
 
+#include "framework/Progress.h"
+
 #include <QWidget>
+
+namespace {
+
+class ScriptedProgress : public IProgress
+{
+public:
+    explicit ScriptedProgress(ScriptedInteraction& script) : m_script(script) {}
+
+    bool Step(std::int64_t, std::int64_t) override
+    {
+        ++m_script.progressSteps;
+        return m_script.cancelAtProgressStep != m_script.progressSteps;
+    }
+
+private:
+    ScriptedInteraction& m_script;
+};
+
+} // namespace
 
 ScriptedInteraction::ScriptedInteraction()
 {
@@ -42,6 +63,12 @@ bool ScriptedInteraction::ConfirmOverwrite(const QString& path)
 void ScriptedInteraction::ShowDialog(QWidget* dialog)
 {
     dialogsShown << dialog->windowTitle();
+}
+
+std::unique_ptr<IProgress> ScriptedInteraction::BeginProgress(const QString& text)
+{
+    progressTexts << text;
+    return std::make_unique<ScriptedProgress>(*this);
 }
 
 QStringList ScriptedInteraction::MessageTexts() const

@@ -27,16 +27,21 @@ public:
     std::optional<QString> SaveFileName(const FileDialogRequest& request) override;
     bool ConfirmOverwrite(const QString& path) override;
     void ShowDialog(QWidget* dialog) override;
+    std::unique_ptr<IProgress> BeginProgress(const QString& text) override;
 
     // Answers of the next dialogs, in order; an empty answer cancels. Without one, a dialog cancels.
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<bool> overwriteAnswers;
+    // The user cancels progress at this step (counted from 1 over all progress shown).
+    std::optional<int> cancelAtProgressStep;
 
     std::vector<Message> messages;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     QStringList overwriteQuestions;
     QStringList dialogsShown;
+    QStringList progressTexts;
+    int progressSteps = 0;
 
     QStringList MessageTexts() const;
 
