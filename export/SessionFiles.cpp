@@ -13,7 +13,6 @@ template <typename AppendOne>
 bool StreamChunks(SampleIterator begin, SampleIterator end, std::string chunk, const ByteSink& sink,
                   AppendOne appendOne)
 {
-    chunk.reserve(ChunkSize + 256);
     for (auto it = begin; it != end; ++it) {
         appendOne(chunk, **it);
         if (chunk.size() >= ChunkSize) {

@@ -32,6 +32,12 @@ unsigned DaysInMonth(int year, unsigned month)
     return month == 2 && IsLeapYear(year) ? 29 : lengths[month - 1];
 }
 
+// The checks Boost's date makes, without the exception it would throw.
+bool IsValidDate(const DateFields& f)
+{
+    return f.day >= 1 && f.month >= 1 && f.month <= 12 && f.day <= DaysInMonth(f.year, f.month);
+}
+
 // Days from 1970-01-01 to a valid proleptic Gregorian date.
 constexpr std::int64_t DaysFromCivil(int year, unsigned month, unsigned day)
 {
@@ -51,20 +57,16 @@ boost::posix_time::ptime Time(std::uint32_t word0)
 {
     namespace pt = boost::posix_time;
     const DateFields f = DateOf(word0);
-    const pt::time_duration timeOfDay = pt::seconds(static_cast<long>(SecondsOfDay(word0)));
-    try {
-        return pt::ptime(boost::gregorian::date(f.year, f.month, f.day), timeOfDay);
-    } catch (const boost::gregorian::bad_day_of_month&) {
+    if (!IsValidDate(f))
         return pt::not_a_date_time;
-    } catch (const boost::gregorian::bad_month&) {
-        return pt::not_a_date_time;
-    }
+    return pt::ptime(boost::gregorian::date(f.year, f.month, f.day),
+                     pt::seconds(static_cast<long>(SecondsOfDay(word0))));
 }
 
 bool DaysSince2000(std::uint32_t word0, std::int64_t& days)
 {
     const DateFields f = DateOf(word0);
-    if (f.day < 1 || f.month < 1 || f.month > 12 || f.day > DaysInMonth(f.year, f.month))
+    if (!IsValidDate(f))
         return false;
     days = DaysFromCivil(f.year, f.month, f.day) - Epoch2000;
     return true;

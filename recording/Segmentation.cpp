@@ -27,8 +27,8 @@ SamplePtr SampleAt(std::int64_t index, const unsigned char* record)
 class RecordBlocks
 {
 public:
-    explicit RecordBlocks(std::istream* stream)
-        : m_stream(stream), m_bytes(SegmentationBlockRecords * SampleRecord::Size)
+    RecordBlocks(std::istream* stream, std::int64_t blockRecords)
+        : m_stream(stream), m_bytes(blockRecords * SampleRecord::Size)
     {
         if (m_stream) {
             m_stream->clear();
@@ -149,10 +149,10 @@ private:
 
 SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const SegmentationProgress& progress)
 {
-    RecordBlocks blocks(file.Stream);
+    const std::int64_t count = file.SampleCount;
+    RecordBlocks blocks(file.Stream, std::min(count, SegmentationBlockRecords));
     SessionCutter cutter(blocks, sink);
     SecondsDecoder decoder;
-    const std::int64_t count = file.SampleCount;
     for (std::int64_t start = 0; start < count; start += SegmentationBlockRecords) {
         const std::int64_t size = std::min(SegmentationBlockRecords, count - start);
         if (!blocks.ReadNext(size))

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils
   desktop-file-utils shared-mime-info libxml2-utils
   dpkg-dev file
+  clang libfuzzer-14-dev
 )
 
 missing=()

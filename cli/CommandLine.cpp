@@ -1,0 +1,68 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CliOutput.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const Usage = "usage: kovelo-cli COMMAND ARGUMENTS...\n"
+                          "Try 'kovelo-cli --help'.\n";
+
+void PrintHelp(std::span<const Command* const> commands, CliOutput& out)
+{
+    std::string& text = out.Pending();
+    text += "Usage: kovelo-cli COMMAND ARGUMENTS...\n"
+            "       kovelo-cli --help\n"
+            "\n"
+            "Reads a Vantrel Recorder recording (.kvd). sessions and samples write tab-separated\n"
+            "text with a header line to standard output; export writes CSV; extract writes a\n"
+            "recording; plot draws a chart as PNG. Times are shown as in 2015-Dec-31 23:59:59.\n"
+            "\n"
+            "Commands:\n";
+    for (const Command* command : commands) {
+        text += "  ";
+        text += command->synopsis;
+        text += '\n';
+        text += command->help;
+    }
+    text += "\n"
+            "Options:\n"
+            "  -h, --help  Shows this help.\n"
+            "\n"
+            "FILE may be - to read the recording from standard input.\n"
+            "\n"
+            "Messages about the file go to standard error. The exit status is 0 on success and\n"
+            "2 when the arguments are wrong or the file cannot be opened, read or used.\n";
+}
+
+const Command* FindCommand(std::span<const Command* const> commands, const std::string& name)
+{
+    for (const Command* command : commands)
+        if (name == command->name)
+            return command;
+    return nullptr;
+}
+
+} // namespace
+
+int RunCommandLine(std::span<const Command* const> commands, int argc, char** argv, CliOutput& out)
+{
+    if (argc < 2) {
+        std::fputs(Usage, stderr);
+        return ExitStatus::Failure;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        PrintHelp(commands, out);
+        return ExitStatus::Success;
+    }
+    const Command* command = FindCommand(commands, name);
+    if (!command) {
+        std::fprintf(stderr, "kovelo-cli: unknown command %s\n%s", name.c_str(), Usage);
+        return ExitStatus::Failure;
+    }
+    return command->run(*command, Arguments(argv + 2, argv + argc), out);
+}
+
