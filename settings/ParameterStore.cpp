@@ -1,14 +1,17 @@
 #include "settings/ParameterStore.h"
 
 #include "settings/SafeFileWrite.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsFormat.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,13 +31,11 @@ Store& TheStore()
     return store;
 }
 
-bool CanOpenForReading(const std::string& path)
+// True when nothing, not even a dangling link, has the path's name.
+bool IsMissing(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    struct stat status;
+    return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
 TiXmlElement* FindParameters(TiXmlDocument& document)
@@ -104,17 +105,20 @@ void AppendParameter(TiXmlElement& parameters, const std::string& name, const st
 
 std::optional<std::string> ParameterStore::Load(const std::string& path)
 {
-    if (!CanOpenForReading(path))
+    if (IsMissing(path))
         WriteFileSafely(path, SettingsSkeleton);
     Store& store = TheStore();
     store.path = path;
     store.modified = false;
-    store.parsed = store.document.LoadFile(path);
-    if (!store.parsed) {
-        store.parameters = nullptr;
-        return ParseErrorText(store.document);
-    }
-    store.byteOrderMark = StartsWithByteOrderMark(path);
+    store.parameters = nullptr;
+    std::string bytes;
+    std::optional<std::string> error = ReadSettingsFile(path, bytes);
+    if (!error)
+        error = ParseSettings(bytes, store.document);
+    store.parsed = !error;
+    if (error)
+        return error;
+    store.byteOrderMark = StartsWithByteOrderMark(bytes);
     store.parameters = FindParameters(store.document);
     return std::nullopt;
 }

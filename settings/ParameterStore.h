@@ -8,7 +8,7 @@
 class ParameterStore
 {
 public:
-    // Loads the settings file, writing an empty skeleton first when it cannot be read.
+    // Loads the settings file, writing an empty skeleton first when there is none.
     // Returns the parse-error message for the user, or nothing when the file loaded.
     static std::optional<std::string> Load(const std::string& path);
 
