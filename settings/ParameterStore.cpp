@@ -93,6 +93,25 @@ bool UpdateElement(TiXmlElement& element, const std::string& text)
     return true;
 }
 
+// True when every parameter reads the same from the text as from the tree. Text with a broken
+// UTF-8 sequence never qualifies: markup that TinyXML reads as part of it, such as parameters
+// swallowed by a declaration, would be written back as a copy beside the new.
+bool ReadsBack(const std::string& text, const TiXmlElement* parameters)
+{
+    TiXmlDocument document;
+    if (HasBrokenUtf8Sequence(text) || ParseSettings(text, document))
+        return false;
+    const TiXmlElement* reread = FindParameters(document);
+    for (const TiXmlElement* element = parameters ? parameters->FirstChildElement() : nullptr; element;
+         element = element->NextSiblingElement()) {
+        const TiXmlText* held = StoredText(parameters, element->ValueStr());
+        const TiXmlText* stored = StoredText(reread, element->ValueStr());
+        if (!held != !stored || (held && held->ValueStr() != stored->ValueStr()))
+            return false;
+    }
+    return true;
+}
+
 void AppendParameter(TiXmlElement& parameters, const std::string& name, const std::string& type,
                      const std::string& text)
 {
@@ -153,7 +172,8 @@ bool ParameterStore::Save()
     const Store& store = TheStore();
     if (!store.parsed)
         return false;
-    return WriteFileSafely(store.path, PrintSettings(store.document, store.byteOrderMark));
+    const std::string text = PrintSettings(store.document, store.byteOrderMark);
+    return ReadsBack(text, store.parameters) && WriteFileSafely(store.path, text);
 }
 
 bool ParameterStore::IsModified()

@@ -16,7 +16,8 @@ public:
     static void SetInt(const std::string& name, int value);
     static void SetNode(const std::string& name, const std::string& type, const std::string& text);
 
-    // Writes the tree back to the loaded path; on failure the file stays as it was.
+    // Writes the tree back to the loaded path, provided the text holds no broken UTF-8 and every
+    // parameter reads back from it as it is held; otherwise, and on failure, the file stays as it was.
     static bool Save();
     static bool IsModified();
 

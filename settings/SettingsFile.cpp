@@ -56,23 +56,6 @@ std::string WithLineFeeds(std::string_view bytes)
     return text;
 }
 
-// True when a byte that starts a UTF-8 sequence is followed, within the sequence's length, by a
-// byte that cannot continue it. TinyXML swallows such bytes, '<', '>' and quotes among them, so
-// it may not see markup where a reader of single bytes does.
-bool HasBrokenUtf8Sequence(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0xC0)
-            continue;
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        for (std::size_t next = i + 1; next < std::min(i + length, text.size()); ++next)
-            if (static_cast<unsigned char>(text[next]) < 0x80)
-                return true;
-    }
-    return false;
-}
-
 // TinyXML's XML declaration; the other <? declarations end at the first '>'.
 bool StartsXmlDeclaration(std::string_view text)
 {
@@ -166,6 +149,20 @@ int NestingDepth(std::string_view text)
 }
 
 } // namespace
+
+bool HasBrokenUtf8Sequence(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0xC0)
+            continue;
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        for (std::size_t next = i + 1; next < std::min(i + length, text.size()); ++next)
+            if (static_cast<unsigned char>(text[next]) < 0x80)
+                return true;
+    }
+    return false;
+}
 
 std::optional<std::string> ReadSettingsFile(const std::string& path, std::string& bytes)
 {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class TiXmlDocument;
 
@@ -19,3 +20,8 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, std::string
 // Returns the parse-error message when they nest deeper than MaxSettingsDepth or do not parse,
 // or nothing.
 std::optional<std::string> ParseSettings(const std::string& bytes, TiXmlDocument& document);
+
+// True when a byte that starts a UTF-8 sequence is followed, within the sequence's length, by a
+// byte that cannot continue it. TinyXML reads such a byte together with the bytes after it, '<',
+// '>' and quotes among them, so it may not see markup where a reader of single bytes does.
+bool HasBrokenUtf8Sequence(std::string_view text);

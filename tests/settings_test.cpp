@@ -437,6 +437,54 @@ TEST_F(ParameterStoreTest, SetCreatesMissingSettingsElementsAndKeepsTheRest)
     }
 }
 
+// Hand-edited files with broken UTF-8 that TinyXML misreads: each save either keeps the value set
+// or leaves the file as it was.
+TEST_F(ParameterStoreTest, SaveNeverLosesOrCorruptsTheValues)
+{
+    const char* const files[] = {"decl-swallows-parameters.xml", "value-changed-by-save-and-reload.xml",
+                                 "saved-file-does-not-load-again.xml", "grows-4-bytes-per-save.xml"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        WriteFile(path, DataFile(file));
+        std::vector<std::size_t> sizes;
+        for (int value : {101, 102, 103}) {
+            SCOPED_TRACE(value);
+            const std::string before = ReadFile(path);
+            ParameterStore::Reset();
+            ParameterStore::Load(path.string());
+            ParameterStore::SetInt("MainWinX", value);
+            const bool saved = ParameterStore::Save();
+            ParameterStore::Reset();
+            ParameterStore::Load(path.string());
+
+            const std::string after = ReadFile(path);
+            if (saved) {
+                EXPECT_EQ(ParameterStore::GetInt("MainWinX", -1), value);
+            } else {
+                EXPECT_EQ(after, before);
+            }
+            EXPECT_EQ(after.find("<Settings", after.find("<Settings") + 1), std::string::npos);
+            EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Kovelo.xml"});
+            sizes.push_back(after.size());
+        }
+        EXPECT_EQ(sizes[1], sizes[2]);
+    }
+}
+
+TEST_F(ParameterStoreTest, SaveThatWouldNotReadBackLeavesTheFile)
+{
+    for (const char* name : {"Main Win", "1st", "a<b"}) {
+        SCOPED_TRACE(name);
+        ParameterStore::Reset();
+        LoadFile(SettingsFile(IntLine("MainWinX", 1)));
+        ParameterStore::SetInt(name, 5);
+
+        EXPECT_FALSE(ParameterStore::Save());
+        EXPECT_EQ(ReadFile(path), SettingsFile(IntLine("MainWinX", 1)));
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Kovelo.xml"});
+    }
+}
+
 TEST_F(ParameterStoreTest, SaveKeepsTheFilePermissions)
 {
     LoadFile(SettingsFile(""));
