@@ -1,14 +1,17 @@
 #include "settings/ParameterStore.h"
 
 #include "settings/SafeFileWrite.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsFormat.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,13 +31,11 @@ Store& TheStore()
     return store;
 }
 
-bool CanOpenForReading(const std::string& path)
+// True when nothing, not even a dangling link, has the path's name.
+bool IsMissing(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    struct stat status;
+    return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
 TiXmlElement* FindParameters(TiXmlDocument& document)
@@ -92,6 +93,25 @@ bool UpdateElement(TiXmlElement& element, const std::string& text)
     return true;
 }
 
+// True when every parameter reads the same from the text as from the tree. Text with a broken
+// UTF-8 sequence never qualifies: markup that TinyXML reads as part of it, such as parameters
+// swallowed by a declaration, would be written back as a copy beside the new.
+bool ReadsBack(const std::string& text, const TiXmlElement* parameters)
+{
+    TiXmlDocument document;
+    if (HasBrokenUtf8Sequence(text) || ParseSettings(text, document))
+        return false;
+    const TiXmlElement* reread = FindParameters(document);
+    for (const TiXmlElement* element = parameters ? parameters->FirstChildElement() : nullptr; element;
+         element = element->NextSiblingElement()) {
+        const TiXmlText* held = StoredText(parameters, element->ValueStr());
+        const TiXmlText* stored = StoredText(reread, element->ValueStr());
+        if (!held != !stored || (held && held->ValueStr() != stored->ValueStr()))
+            return false;
+    }
+    return true;
+}
+
 void AppendParameter(TiXmlElement& parameters, const std::string& name, const std::string& type,
                      const std::string& text)
 {
@@ -104,17 +124,20 @@ void AppendParameter(TiXmlElement& parameters, const std::string& name, const st
 
 std::optional<std::string> ParameterStore::Load(const std::string& path)
 {
-    if (!CanOpenForReading(path))
+    if (IsMissing(path))
         WriteFileSafely(path, SettingsSkeleton);
     Store& store = TheStore();
     store.path = path;
     store.modified = false;
-    store.parsed = store.document.LoadFile(path);
-    if (!store.parsed) {
-        store.parameters = nullptr;
-        return ParseErrorText(store.document);
-    }
-    store.byteOrderMark = StartsWithByteOrderMark(path);
+    store.parameters = nullptr;
+    std::string bytes;
+    std::optional<std::string> error = ReadSettingsFile(path, bytes);
+    if (!error)
+        error = ParseSettings(bytes, store.document);
+    store.parsed = !error;
+    if (error)
+        return error;
+    store.byteOrderMark = StartsWithByteOrderMark(bytes);
     store.parameters = FindParameters(store.document);
     return std::nullopt;
 }
@@ -149,7 +172,8 @@ bool ParameterStore::Save()
     const Store& store = TheStore();
     if (!store.parsed)
         return false;
-    return WriteFileSafely(store.path, PrintSettings(store.document, store.byteOrderMark));
+    const std::string text = PrintSettings(store.document, store.byteOrderMark);
+    return ReadsBack(text, store.parameters) && WriteFileSafely(store.path, text);
 }
 
 bool ParameterStore::IsModified()

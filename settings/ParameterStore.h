@@ -8,7 +8,7 @@
 class ParameterStore
 {
 public:
-    // Loads the settings file, writing an empty skeleton first when it cannot be read.
+    // Loads the settings file, writing an empty skeleton first when there is none.
     // Returns the parse-error message for the user, or nothing when the file loaded.
     static std::optional<std::string> Load(const std::string& path);
 
@@ -16,7 +16,8 @@ public:
     static void SetInt(const std::string& name, int value);
     static void SetNode(const std::string& name, const std::string& type, const std::string& text);
 
-    // Writes the tree back to the loaded path; on failure the file stays as it was.
+    // Writes the tree back to the loaded path, provided the text holds no broken UTF-8 and every
+    // parameter reads back from it as it is held; otherwise, and on failure, the file stays as it was.
     static bool Save();
     static bool IsModified();
 

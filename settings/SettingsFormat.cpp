@@ -2,11 +2,14 @@
 
 #include <tinyxml.h>
 
-#include <fstream>
-
 namespace {
 
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string ParseErrorText(int row, int col, const std::string& description)
+{
+    return "XML parse error at row " + std::to_string(row) + ", col " + std::to_string(col) + " => " + description;
+}
 
 } // namespace
 
@@ -21,14 +24,15 @@ std::string PrintSettings(const TiXmlDocument& document, bool byteOrderMark)
 
 std::string ParseErrorText(const TiXmlDocument& document)
 {
-    return "XML parse error at row " + std::to_string(document.ErrorRow()) + ", col "
-        + std::to_string(document.ErrorCol()) + " => " + document.ErrorDesc();
+    return ParseErrorText(document.ErrorRow(), document.ErrorCol(), document.ErrorDesc());
 }
 
-bool StartsWithByteOrderMark(const std::string& path)
+std::string RefusalText(const std::string& description)
 {
-    std::ifstream file(path, std::ios::binary);
-    char start[3] = {};
-    file.read(start, sizeof start);
-    return file && std::string(start, sizeof start) == ByteOrderMark;
+    return ParseErrorText(0, 0, description);
+}
+
+bool StartsWithByteOrderMark(std::string_view bytes)
+{
+    return bytes.starts_with(ByteOrderMark);
 }

@@ -158,6 +158,45 @@ TEST_F(SettingsFileOnDisk, UnparsableFileIsReportedAndNeverWritten)
     EXPECT_EQ(ReadFile(SettingsFile()), QByteArray("<Settings>"));
 }
 
+// Settings that TinyXML must not be handed, or that are not a file: Kovelo starts, says so and
+// leaves them as they were.
+TEST_F(SettingsFileOnDisk, SettingsThatCannotBeLoadedAreReportedAndLeftAlone)
+{
+    struct Case { const char* label; QByteArray content; QString message; };
+    QFile overread(QStringLiteral(KOVELO_SETTINGS_DATA "/tinyxml-overread-min.xml"));
+    ASSERT_TRUE(overread.open(QIODevice::ReadOnly));
+    const Case cases[] = {
+        {"deeply nested", "<Settings>" + QByteArray("<a>").repeated(40000),
+         QStringLiteral("XML parse error at row 0, col 0 => Elements nested deeper than 64 levels")},
+        {"ends inside a UTF-8 sequence", overread.readAll(),
+         QStringLiteral("XML parse error at row 0, col 0 => Error reading Element value.")},
+        {"folder", QByteArray(), QStringLiteral("XML parse error at row 0, col 0 => Failed to open file")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const bool folder = c.content.isNull();
+        if (folder) {
+            ASSERT_TRUE(QDir().mkdir(SettingsFile()));
+        } else {
+            WriteFile(QStringLiteral("Kovelo.xml"), c.content);
+        }
+
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(ui.MessageTexts(), QStringList{c.message});
+        Place(QRect(120, 80, 900, 640));
+        EXPECT_EQ(Stop(), 0);
+
+        EXPECT_EQ(QFileInfo(SettingsFile()).isDir(), folder);
+        if (!folder) {
+            EXPECT_EQ(ReadFile(SettingsFile()), c.content);
+        }
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), folder ? QStringList() : QStringList{"Kovelo.xml"});
+        ui.messages.clear();
+        QDir(SettingsFile()).removeRecursively();
+        QFile::remove(SettingsFile());
+    }
+}
+
 TEST_F(SettingsFileOnDisk, UnwritableProgramFolderKeepsSettingsInTheConfigurationFolder)
 {
     // A read-only folder; root may write there anyway, so it gets a missing folder instead.

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -49,6 +52,50 @@ std::string SettingsFile(const std::string& parameterLines)
 std::string IntLine(const std::string& name, int value)
 {
     return "    <" + name + " type=\"int\">" + std::to_string(value) + "</" + name + ">\n";
+}
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// Settings holding a MainWinX of 5, then more.
+std::string SettingsWith(const std::string& more)
+{
+    return "<Settings>\n  <Parameters>\n" + IntLine("MainWinX", 5) + "  </Parameters>\n" + more + "</Settings>\n";
+}
+
+// A file from the test data.
+std::string DataFile(const std::string& name)
+{
+    return ReadFile(fs::path(KOVELO_SETTINGS_DATA) / name);
+}
+
+constexpr uid_t Nobody = 65534;
+
+// Runs body in a child process, as the user nobody when this process is root, for checks that
+// root would pass whatever the permissions. The result is body's return value; a crash or a
+// hang of more than ten seconds gives 128 plus the signal, an exception 101.
+int RunAsNormalUser(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
+            _exit(100);
+        try {
+            _exit(body());
+        } catch (...) {
+            _exit(101);
+        }
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A fresh folder per test, removed afterwards.
@@ -144,15 +191,28 @@ TEST_F(ParameterStoreTest, StoringTheHeldValuesLeavesTheStoreUnmodified)
 
 TEST_F(ParameterStoreTest, UnreadableFileIsReportedAndNeverReplaced)
 {
-    struct Case { std::string content; std::string message; };
+    struct Case { std::string label; std::string content; std::string message; };
+    const std::string tooDeep = "XML parse error at row 0, col 0 => Elements nested deeper than 64 levels";
     const Case cases[] = {
-        {"<Settings>", "XML parse error at row 0, col 0 => Error reading Element value."},
-        {"", "XML parse error at row 0, col 0 => Error document empty."},
-        {"<Settings>\n  <Parameters>\n  </Wrong>\n</Settings>\n",
+        {"unclosed", "<Settings>", "XML parse error at row 0, col 0 => Error reading Element value."},
+        {"empty", "", "XML parse error at row 0, col 0 => Error document empty."},
+        {"wrong end tag", "<Settings>\n  <Parameters>\n  </Wrong>\n</Settings>\n",
          "XML parse error at row 3, col 3 => Error reading end tag."},
+        {"wrong end tag, CR LF", "<Settings>\r\n  <Parameters>\r\n  </Wrong>\r\n</Settings>\r\n",
+         "XML parse error at row 3, col 3 => Error reading end tag."},
+        {"wrong end tag, CR", "<Settings>\r  <Parameters>\r\r  </Wrong>\r</Settings>\r",
+         "XML parse error at row 4, col 3 => Error reading end tag."},
+        {"ends inside a UTF-8 sequence", DataFile("tinyxml-overread-min.xml"),
+         "XML parse error at row 0, col 0 => Error reading Element value."},
+        {"40000 levels", "<Settings>" + Repeat("<a>", 40000), tooDeep},
+        {"65 levels", Repeat("<a>", 65) + Repeat("</a>", 65), tooDeep},
+        {"end tags hidden by broken UTF-8", "\xEF\xBB\xBF<Settings>" + Repeat("<a>\xC3</a>", 70) + "</Settings>",
+         tooDeep},
+        {"larger than 1 MiB", SettingsWith(std::string(1 << 20, ' ')),
+         "XML parse error at row 0, col 0 => File larger than 1 MiB"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.content);
+        SCOPED_TRACE(c.label);
         ParameterStore::Reset();
         WriteFile(path, c.content);
 
@@ -163,6 +223,79 @@ TEST_F(ParameterStoreTest, UnreadableFileIsReportedAndNeverReplaced)
         EXPECT_FALSE(ParameterStore::Save());
         EXPECT_EQ(ReadFile(path), c.content);
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Kovelo.xml"});
+    }
+}
+
+// Markup that looks deep, and line ends and NULs as TinyXML's own file loading treats them.
+TEST_F(ParameterStoreTest, ShallowFileLoadsWhateverItsMarkup)
+{
+    struct Case { std::string label; std::string content; };
+    const Case cases[] = {
+        {"64 levels", SettingsWith(Repeat("<a>", 63) + Repeat("</a>", 63))},
+        {"empty elements", SettingsWith(Repeat("<a/>", 100) + Repeat("<b x=\"/\" />", 100))},
+        {"siblings", SettingsWith(Repeat("<a>t</a >", 100))},
+        {"comment", SettingsWith("<!--" + Repeat("<a>", 100) + "-->")},
+        {"CDATA", SettingsWith("<c><![CDATA[" + Repeat("<a>", 100) + "]]></c>")},
+        {"attribute values", SettingsWith("<c v='" + Repeat("<a>", 100) + "' w=\">\"/>")},
+        {"declaration and DOCTYPE", "<?xml version=\"1.0\" ?>\n<!DOCTYPE s>\n" + SettingsWith("")},
+        {"CR LF", "<Settings>\r\n<Parameters>\r\n<MainWinX>5</MainWinX>\r\n</Parameters>\r\n</Settings>\r\n"},
+        {"text after a NUL", SettingsWith("") + std::string(1, '\0') + Repeat("<a>", 100)},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + SettingsWith("<c>\xC3\xA9</c>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ParameterStore::Reset();
+        LoadFile(c.content);
+        EXPECT_EQ(ParameterStore::GetInt("MainWinX", -1), 5);
+    }
+}
+
+// A settings file that is not a readable regular file is reported the way TinyXML reports a file
+// it cannot open, and left as it is.
+TEST_F(ParameterStoreTest, FileThatCannotBeOpenedIsReportedAndNeverReplaced)
+{
+    struct Case { std::string label; std::function<void(const fs::path&)> make; fs::file_type type; };
+    const Case cases[] = {
+        {"no permission",
+         [](const fs::path& target) {
+             WriteFile(target, SettingsFile(IntLine("MainWinX", 1)));
+             fs::permissions(target, fs::perms::none);
+         },
+         fs::file_type::regular},
+        {"folder",
+         [](const fs::path& target) {
+             fs::create_directory(target);
+             WriteFile(target / "keep", "x");
+         },
+         fs::file_type::directory},
+        {"FIFO", [](const fs::path& target) { ASSERT_EQ(mkfifo(target.c_str(), 0600), 0); }, fs::file_type::fifo},
+    };
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(folder.c_str(), Nobody, Nobody), 0);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(path);
+        c.make(path);
+        if (root) {
+            ASSERT_EQ(lchown(path.c_str(), Nobody, Nobody), 0);
+        }
+
+        // 1: wrong message, 2: saved.
+        const int failed = RunAsNormalUser([this] {
+            ParameterStore::Reset();
+            if (ParameterStore::Load(path.string()) != "XML parse error at row 0, col 0 => Failed to open file")
+                return 1;
+            ParameterStore::SetInt("MainWinX", 5);
+            return ParameterStore::Save() ? 2 : 0;
+        });
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Kovelo.xml"});
+        if (c.type == fs::file_type::regular) {
+            EXPECT_EQ(ReadFile(path), SettingsFile(IntLine("MainWinX", 1)));
+        }
     }
 }
 
@@ -301,6 +434,54 @@ TEST_F(ParameterStoreTest, SetCreatesMissingSettingsElementsAndKeepsTheRest)
         EXPECT_EQ(ParameterStore::GetInt("MainWinX", -1), 120);
         ASSERT_TRUE(ParameterStore::Save());
         EXPECT_EQ(ReadFile(path), c.saved);
+    }
+}
+
+// Hand-edited files with broken UTF-8 that TinyXML misreads: each save either keeps the value set
+// or leaves the file as it was.
+TEST_F(ParameterStoreTest, SaveNeverLosesOrCorruptsTheValues)
+{
+    const char* const files[] = {"decl-swallows-parameters.xml", "value-changed-by-save-and-reload.xml",
+                                 "saved-file-does-not-load-again.xml", "grows-4-bytes-per-save.xml"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        WriteFile(path, DataFile(file));
+        std::vector<std::size_t> sizes;
+        for (int value : {101, 102, 103}) {
+            SCOPED_TRACE(value);
+            const std::string before = ReadFile(path);
+            ParameterStore::Reset();
+            ParameterStore::Load(path.string());
+            ParameterStore::SetInt("MainWinX", value);
+            const bool saved = ParameterStore::Save();
+            ParameterStore::Reset();
+            ParameterStore::Load(path.string());
+
+            const std::string after = ReadFile(path);
+            if (saved) {
+                EXPECT_EQ(ParameterStore::GetInt("MainWinX", -1), value);
+            } else {
+                EXPECT_EQ(after, before);
+            }
+            EXPECT_EQ(after.find("<Settings", after.find("<Settings") + 1), std::string::npos);
+            EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Kovelo.xml"});
+            sizes.push_back(after.size());
+        }
+        EXPECT_EQ(sizes[1], sizes[2]);
+    }
+}
+
+TEST_F(ParameterStoreTest, SaveThatWouldNotReadBackLeavesTheFile)
+{
+    for (const char* name : {"Main Win", "1st", "a<b"}) {
+        SCOPED_TRACE(name);
+        ParameterStore::Reset();
+        LoadFile(SettingsFile(IntLine("MainWinX", 1)));
+        ParameterStore::SetInt(name, 5);
+
+        EXPECT_FALSE(ParameterStore::Save());
+        EXPECT_EQ(ReadFile(path), SettingsFile(IntLine("MainWinX", 1)));
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Kovelo.xml"});
     }
 }
 
