@@ -1,6 +1,6 @@
 #include "settings/ParameterStore.h"
 
-#include "settings/SafeFileWrite.h"
+#include "files/WriteFile.h"
 #include "settings/SettingsFormat.h"
 
 #include <tinyxml.h>
@@ -105,7 +105,7 @@ void AppendParameter(TiXmlElement& parameters, const std::string& name, const st
 std::optional<std::string> ParameterStore::Load(const std::string& path)
 {
     if (!CanOpenForReading(path))
-        WriteFileSafely(path, SettingsSkeleton);
+        WriteFileBytes(path, SettingsSkeleton);
     Store& store = TheStore();
     store.path = path;
     store.modified = false;
@@ -149,7 +149,7 @@ bool ParameterStore::Save()
     const Store& store = TheStore();
     if (!store.parsed)
         return false;
-    return WriteFileSafely(store.path, PrintSettings(store.document, store.byteOrderMark));
+    return WriteFileBytes(store.path, PrintSettings(store.document, store.byteOrderMark)) == WriteOutcome::Written;
 }
 
 bool ParameterStore::IsModified()

@@ -1,4 +1,4 @@
-#include "settings/SafeFileWrite.h"
+#include "files/FileWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,16 +37,16 @@ mode_t ModeFor(const std::string& path)
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(std::string target) : m_target(std::move(target))
+FileWriter::FileWriter(std::string target) : m_target(std::move(target))
 {
 }
 
-SafeFileWriter::~SafeFileWriter()
+FileWriter::~FileWriter()
 {
     Discard();
 }
 
-bool SafeFileWriter::Open()
+bool FileWriter::Open()
 {
     m_temporary = m_target + ".XXXXXX";
     m_fd = mkstemp(m_temporary.data());
@@ -59,7 +59,7 @@ bool SafeFileWriter::Open()
     return true;
 }
 
-bool SafeFileWriter::Write(std::string_view bytes)
+bool FileWriter::Write(std::string_view bytes)
 {
     if (m_failed || m_fd < 0)
         return false;
@@ -73,7 +73,7 @@ bool SafeFileWriter::Write(std::string_view bytes)
     return true;
 }
 
-bool SafeFileWriter::Commit()
+bool FileWriter::Commit()
 {
     if (m_fd < 0 || m_failed || !Flush())
         return false;
@@ -89,7 +89,7 @@ bool SafeFileWriter::Commit()
     return true;
 }
 
-bool SafeFileWriter::Flush()
+bool FileWriter::Flush()
 {
     if (!m_buffer.empty() && !WriteAll(m_fd, m_buffer))
         m_failed = true;
@@ -97,7 +97,7 @@ bool SafeFileWriter::Flush()
     return !m_failed;
 }
 
-void SafeFileWriter::Discard()
+void FileWriter::Discard()
 {
     if (m_fd >= 0) {
         close(m_fd);
@@ -107,10 +107,4 @@ void SafeFileWriter::Discard()
         unlink(m_temporary.c_str());
         m_temporary.clear();
     }
-}
-
-bool WriteFileSafely(const std::string& path, const std::string& bytes)
-{
-    SafeFileWriter writer(path);
-    return writer.Open() && writer.Write(bytes) && writer.Commit();
 }

@@ -7,13 +7,13 @@
 // Writes a file through a temporary file in the same folder that is renamed into place only
 // once every byte is on disk. Until Commit succeeds the target stays as it was; a writer that
 // is destroyed uncommitted removes its temporary file. The target keeps its permissions.
-class SafeFileWriter
+class FileWriter
 {
 public:
-    explicit SafeFileWriter(std::string target);
-    ~SafeFileWriter();
-    SafeFileWriter(const SafeFileWriter&) = delete;
-    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+    explicit FileWriter(std::string target);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
 
     // Creates the temporary file; false when the target's folder does not take one.
     bool Open();
@@ -32,6 +32,3 @@ private:
     int m_fd = -1;
     bool m_failed = false;
 };
-
-// Replaces the file's content with bytes through a SafeFileWriter.
-bool WriteFileSafely(const std::string& path, const std::string& bytes);
