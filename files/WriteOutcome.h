@@ -9,5 +9,6 @@ enum class WriteOutcome
     WriteFailed,   // a write, the sync or the rename failed
 };
 
-// The message for a failed outcome ("Error opening %s" or "Error writing %s"); empty when written.
+// The message for a failed outcome ("Error opening %s" or "Error writing %s"), which names "-"
+// standard output; empty when written.
 std::string OutcomeMessage(WriteOutcome outcome, const std::string& path);
