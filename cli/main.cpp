@@ -43,6 +43,10 @@ void PrintHelp(CliOutput& out)
             "Options:\n"
             "  -h, --help  Shows this help.\n"
             "\n"
+            "An OUT of - is standard output. Files are written through a temporary file that\n"
+            "replaces them once complete; links are followed, and devices and FIFOs are written\n"
+            "into as they are.\n"
+            "\n"
             "Messages about the file go to standard error. The exit status is 0 on success and\n"
             "2 when the arguments are wrong or the file cannot be opened, read or used.\n";
 }
