@@ -4,10 +4,10 @@
 // write them. The closing table gives the pairs as ratios and the aims they are held to.
 
 #include "export/SessionFiles.h"
+#include "files/FileWriter.h"
 #include "recording/RecordingFile.h"
 #include "recording/Segmentation.h"
 #include "recording/SessionSamples.h"
-#include "settings/SafeFileWrite.h"
 #include "tools/RecordBuilder.h"
 #include "tools/Simulator.h"
 
@@ -90,11 +90,11 @@ void Report(benchmark::State& state, std::size_t bytes)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-// The bytes in one write through the safe writer.
+// The bytes in one write through the file writer.
 void WriteBytes(benchmark::State& state, const std::string& target, const std::string& bytes)
 {
     for (auto _ : state) {
-        SafeFileWriter writer(target);
+        FileWriter writer(target);
         if (!writer.Open() || !writer.Write(bytes) || !writer.Commit()) {
             state.SkipWithError("the write failed");
             return;

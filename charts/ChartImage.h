@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/ChartPainter.h"
-#include "export/SessionFiles.h"
+#include "files/WriteFile.h"
 
 #include <QImage>
 
@@ -10,5 +10,5 @@
 // The chart drawn on an image of the size.
 QImage RenderChart(const ChartData& data, const ChartView& view, QSize size);
 
-// Writes the image as a PNG file through a temporary file renamed into place.
+// Writes the image as a PNG file.
 WriteOutcome WriteChartPng(const std::string& path, const QImage& image);

@@ -31,7 +31,9 @@ void PrintHelp(std::span<const Command* const> commands, CliOutput& out)
             "Options:\n"
             "  -h, --help  Shows this help.\n"
             "\n"
-            "FILE may be - to read the recording from standard input.\n"
+            "FILE may be - to read the recording from standard input. An OUT of - is standard\n"
+            "output. Files are written through a temporary file that replaces them once\n"
+            "complete; links are followed, and devices and FIFOs are written into as they are.\n"
             "\n"
             "Messages about the file go to standard error. The exit status is 0 on success and\n"
             "2 when the arguments are wrong or the file cannot be opened, read or used.\n";

@@ -1,18 +1,10 @@
-#include "cli/CliOutput.h"
 #include "cli/SessionArguments.h"
 #include "export/SessionFiles.h"
-#include "recording/Messages.h"
-
-#include <cstdio>
+#include "files/StandardOutput.h"
 
 namespace {
 
-bool WriteToStandardOutput(std::string_view bytes)
-{
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-}
-
-int RunExport(const Command& command, const Arguments& arguments, CliOutput& out)
+int RunExport(const Command& command, const Arguments& arguments, CliOutput&)
 {
     SessionArguments parsed;
     std::string problem;
@@ -21,14 +13,10 @@ int RunExport(const Command& command, const Arguments& arguments, CliOutput& out
     std::vector<SamplePtr> samples;
     if (!ReadSessionOfArguments(parsed, samples))
         return ExitStatus::Failure;
-    if (parsed.output.empty()) {
-        if (!out.Flush() || !StreamCsv(samples.begin(), samples.end(), WriteToStandardOutput) || !out.Flush())
-            return ReportFailure(Messages::WithPath(Messages::ErrorWriting, "standard output"));
-        return ExitStatus::Success;
-    }
-    const WriteOutcome outcome = WriteCsvFile(parsed.output, samples.begin(), samples.end());
+    const std::string target = parsed.output.empty() ? std::string(StandardOutputName) : parsed.output;
+    const WriteOutcome outcome = WriteCsvFile(target, samples.begin(), samples.end());
     if (outcome != WriteOutcome::Written)
-        return ReportFailure(OutcomeMessage(outcome, parsed.output));
+        return ReportFailure(OutcomeMessage(outcome, target));
     return ExitStatus::Success;
 }
 
@@ -38,8 +26,8 @@ const Command ExportCommand = {
     "export",
     "export FILE N [--filter] [-o OUT]",
     "      Writes session N as CSV, byte for byte as a session window's Export writes it, to\n"
-    "      OUT or to standard output: a header line, then one line of 45 fields per sample\n"
-    "      (time, flags, OCA..OCT, ODCA..ODCT, temperature, stack, charge rate).\n"
+    "      OUT or, without -o, to standard output: a header line, then one line of 45 fields\n"
+    "      per sample (time, flags, OCA..OCT, ODCA..ODCT, temperature, stack, charge rate).\n"
     "      --filter  one line per summary, as a filtered session window lists them.\n",
     RunExport,
 };

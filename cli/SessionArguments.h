@@ -12,7 +12,7 @@ struct SessionArguments
     std::string path;
     std::string session;
     bool filter = false;
-    std::string output;   // empty: standard output
+    std::string output;   // empty when -o is not given; "-" is standard output
 };
 
 // Which options a command takes.

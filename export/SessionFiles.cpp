@@ -1,9 +1,7 @@
 #include "export/SessionFiles.h"
 
 #include "export/CsvFormat.h"
-#include "recording/Messages.h"
 #include "recording/SampleIo.h"
-#include "settings/SafeFileWrite.h"
 
 namespace {
 
@@ -40,15 +38,6 @@ bool StreamRecords(SampleIterator begin, SampleIterator end, const ByteSink& sin
     });
 }
 
-WriteOutcome WriteFileThrough(const std::string& path, const std::function<bool(const ByteSink&)>& produce)
-{
-    SafeFileWriter writer(path);
-    if (!writer.Open())
-        return WriteOutcome::OpenFailed;
-    const bool produced = produce([&writer](std::string_view bytes) { return writer.Write(bytes); });
-    return produced && writer.Commit() ? WriteOutcome::Written : WriteOutcome::WriteFailed;
-}
-
 WriteOutcome WriteCsvFile(const std::string& path, SampleIterator begin, SampleIterator end)
 {
     return WriteFileThrough(path, [&](const ByteSink& sink) { return StreamCsv(begin, end, sink); });
@@ -57,14 +46,4 @@ WriteOutcome WriteCsvFile(const std::string& path, SampleIterator begin, SampleI
 WriteOutcome WriteRecordingFile(const std::string& path, SampleIterator begin, SampleIterator end)
 {
     return WriteFileThrough(path, [&](const ByteSink& sink) { return StreamRecords(begin, end, sink); });
-}
-
-std::string OutcomeMessage(WriteOutcome outcome, const std::string& path)
-{
-    switch (outcome) {
-    case WriteOutcome::OpenFailed: return Messages::WithPath(Messages::ErrorOpening, path);
-    case WriteOutcome::WriteFailed: return Messages::WithPath(Messages::ErrorWriting, path);
-    case WriteOutcome::Written: break;
-    }
-    return {};
 }

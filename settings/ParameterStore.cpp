@@ -1,6 +1,6 @@
 #include "settings/ParameterStore.h"
 
-#include "settings/SafeFileWrite.h"
+#include "files/WriteFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFormat.h"
 
@@ -125,7 +125,7 @@ void AppendParameter(TiXmlElement& parameters, const std::string& name, const st
 std::optional<std::string> ParameterStore::Load(const std::string& path)
 {
     if (IsMissing(path))
-        WriteFileSafely(path, SettingsSkeleton);
+        WriteFileBytes(path, SettingsSkeleton);
     Store& store = TheStore();
     store.path = path;
     store.modified = false;
@@ -173,7 +173,7 @@ bool ParameterStore::Save()
     if (!store.parsed)
         return false;
     const std::string text = PrintSettings(store.document, store.byteOrderMark);
-    return ReadsBack(text, store.parameters) && WriteFileSafely(store.path, text);
+    return ReadsBack(text, store.parameters) && WriteFileBytes(store.path, text) == WriteOutcome::Written;
 }
 
 bool ParameterStore::IsModified()

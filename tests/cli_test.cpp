@@ -1,5 +1,7 @@
 #include "test_recordings.h"
 #include "support/FileChecks.h"
+#include "support/NormalUser.h"
+#include "support/WriteTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +43,30 @@ std::string FileText(const std::filesystem::path& path)
     return text.str();
 }
 
-// Runs kovelo-cli; a fileSizeBlocks above 0 limits every file it writes to that many KiB.
-CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, int fileSizeBlocks = 0)
+// How kovelo-cli runs besides its arguments.
+struct CliRun
+{
+    int fileSizeBlocks = 0;       // above 0: every file it writes is limited to that many KiB
+    bool asNormalUser = false;    // as nobody when the test runs as root
+    std::string folder = {};      // the working folder, when not the test's
+    std::string redirect = {};    // where standard output goes instead of the file "stdout": ">&-" closes it
+};
+
+// Runs kovelo-cli with standard output and standard error in the files "stdout" and "stderr".
+CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, const CliRun& run = {})
 {
     std::string command = Quoted(KOVELO_CLI);
-    if (fileSizeBlocks > 0)
-        command = "bash -c " + Quoted("ulimit -f " + std::to_string(fileSizeBlocks) + "; exec \"$0\" \"$@\"") + " "
-                + command;
+    if (run.fileSizeBlocks > 0)
+        command = "bash -c " + Quoted("ulimit -f " + std::to_string(run.fileSizeBlocks) + "; exec \"$0\" \"$@\"")
+                + " " + command;
+    if (run.asNormalUser)
+        command = NormalUserCommandPrefix() + command;
+    if (!run.folder.empty())
+        command = "cd " + Quoted(run.folder) + " && " + command;
     for (const std::string& argument : arguments)
         command += " " + Quoted(argument);
-    command += " >" + Quoted((dir.path / "stdout").string());
+    std::filesystem::remove(dir.path / "stdout");
+    command += " " + (run.redirect.empty() ? ">" + Quoted((dir.path / "stdout").string()) : run.redirect);
     command += " 2>" + Quoted((dir.path / "stderr").string());
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileText(dir.path / "stdout"), FileText(dir.path / "stderr")};
@@ -332,6 +348,48 @@ TEST(Cli, ExtractWritesTheSessionsRecordsEvenOverItsOwnFile)
     EXPECT_EQ(sessions.out, SessionsHeader + "1\t2016-Mar-07 10:00:00\t2016-Mar-07 10:00:02\t3\n");
 }
 
+TEST(Cli, DashIsStandardOutputForEveryCommand)
+{
+    TempDir dir;
+    const std::string bytes = RecordingBytes(TwoSessions());
+    const std::string path = dir.Write("r.kvd", bytes);
+    const std::string csv = RunCli(dir, {"export", path, "1"}).out;
+    ASSERT_NE(csv, "");
+    // Qt warns on standard error without a runtime folder of the user's own.
+    const TempDir runtime;
+    const char* const savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string earlierRuntime = savedRuntime ? savedRuntime : "";
+    setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;   // the whole output, or for plot its start
+    } cases[] = {
+        {{"export", path, "1"}, csv},
+        {{"export", path, "1", "-o", "-"}, csv},
+        {{"extract", path, "1", "-o", "-"}, bytes.substr(0, 60)},
+        {{"plot", path, "1", "-o", "-", "--size", "300x300"}, "\x89PNG\r\n\x1a\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        const CliResult result = RunCli(dir, c.arguments, {.folder = dir.path.string()});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(c.arguments[0] == "plot" ? result.out.substr(0, c.out.size()) : result.out, c.out);
+        EXPECT_EQ(FolderEntries(dir.path), (std::set<std::string>{"r.kvd", "stdout", "stderr"}));
+        for (const char* broken : {">&-", ">/dev/full"}) {
+            SCOPED_TRACE(broken);
+            const CliResult failed = RunCli(dir, c.arguments, {.folder = dir.path.string(), .redirect = broken});
+            EXPECT_EQ(failed.status, 2);
+            EXPECT_EQ(failed.err, "Error writing standard output\n");
+            EXPECT_EQ(FolderEntries(dir.path), (std::set<std::string>{"r.kvd", "stderr"}));
+        }
+    }
+    if (savedRuntime)
+        setenv("XDG_RUNTIME_DIR", earlierRuntime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST(Cli, UnwritableTargetsFailAndLeaveTheEarlierFile)
 {
     TempDir dir;
@@ -354,7 +412,7 @@ TEST(Cli, UnwritableTargetsFailAndLeaveTheEarlierFile)
         const std::string& target = c.arguments.back();
         if (target == full)
             dir.Write("full", "earlier");
-        const CliResult result = RunCli(dir, c.arguments, c.fileSizeBlocks);
+        const CliResult result = RunCli(dir, c.arguments, {.fileSizeBlocks = c.fileSizeBlocks});
         EXPECT_EQ(result.status, 2) << c.err;
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);
@@ -397,3 +455,55 @@ TEST(Cli, SessionsAreListedInConstantMemory)
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 32 * 1024);
 }
+
+namespace {
+
+class CliTargetTest : public ::testing::TestWithParam<write_targets::WriteTargetCase>
+{
+};
+
+// The table of the writer's targets, met by kovelo-cli export -o.
+TEST_P(CliTargetTest, ExportWritesThroughOrFailsAndLeavesNoTemporaryFile)
+{
+    using namespace write_targets;
+    const WriteTargetCase& c = GetParam();
+    TempDir dir;
+    TargetFolder folder;
+    const std::string recording = dir.Write("r.kvd", RecordingBytes(TwoSessions()));
+    const CliResult expected = RunCli(dir, {"export", recording, "1"});
+    ASSERT_EQ(expected.status, 0);
+    const std::string target = c.prepare(folder.target());
+    if (c.asNormalUser) {
+        ASSERT_TRUE(HandToNormalUser(dir.path));
+        ASSERT_TRUE(HandToNormalUser(folder.root));
+    }
+    const int reader = OpenFifoReader(c, folder);
+    ASSERT_NE(reader, -1);
+    const std::set<std::string> deviceFiles = RegularFilesIn("/dev");
+
+    const CliResult result = RunCli(dir, {"export", recording, "1", "-o", target},
+                                    {.asNormalUser = c.asNormalUser,
+                                     .folder = folder.target().string(),
+                                     .redirect = c.stream == Stream::ClosedStandardOutput ? ">&-" : ""});
+
+    std::string streamed = c.stream == Stream::StandardOutput ? result.out : std::string();
+    if (reader >= 0) {
+        streamed = Drain(reader);
+        close(reader);
+    }
+    EXPECT_EQ(result.status, c.outcome == WriteOutcome::Written ? 0 : 2);
+    EXPECT_EQ(result.err, c.message.empty() ? "" : MessageFor(c, target) + "\n");
+    EXPECT_EQ(streamed, StreamedFor(c, expected.out));
+    if (c.stream != Stream::StandardOutput) {
+        EXPECT_EQ(result.out, "");
+    }
+    fs::permissions(folder.target(), fs::perms::owner_all, fs::perm_options::add);
+    ExpectEntries(folder.target(), c.after, expected.out);
+    EXPECT_EQ(RegularFilesIn("/dev"), deviceFiles);
+    EXPECT_EQ(fs::symlink_status("/dev/null").type(), fs::file_type::character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliTargetTest, ::testing::ValuesIn(write_targets::WriteTargetCases()),
+                         write_targets::CaseName);
+
+} // namespace

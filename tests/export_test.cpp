@@ -344,7 +344,7 @@ TEST(SessionFiles, FailedWriteLeavesTheTargetAsItWasAndNoTemporaryFile)
             SCOPED_TRACE(std::string(writer.name) + ", a folder in the way");
             TempDir dir;
             std::filesystem::create_directory(dir.path / name);
-            EXPECT_EQ(writer.write((dir.path / name).string(), samples), WriteOutcome::WriteFailed);
+            EXPECT_EQ(writer.write((dir.path / name).string(), samples), WriteOutcome::OpenFailed);
             EXPECT_TRUE(std::filesystem::is_directory(dir.path / name));
             EXPECT_EQ(FolderEntries(dir.path), std::set<std::string>{name});
         }
@@ -362,11 +362,4 @@ TEST(SessionFiles, ProducerThatStopsLeavesTheTargetAsItWas)
     EXPECT_EQ(WriteFileThrough(target, stopsHalfway), WriteOutcome::WriteFailed);
     EXPECT_EQ(FileBytes(target), "earlier");
     EXPECT_EQ(FolderEntries(dir.path), std::set<std::string>{"out.csv"});
-}
-
-TEST(SessionFiles, OutcomeMessages)
-{
-    EXPECT_EQ(OutcomeMessage(WriteOutcome::OpenFailed, "/no/such/a.csv"), "Error opening /no/such/a.csv");
-    EXPECT_EQ(OutcomeMessage(WriteOutcome::WriteFailed, "/full/a.kvd"), "Error writing /full/a.kvd");
-    EXPECT_EQ(OutcomeMessage(WriteOutcome::Written, "/a.csv"), "");
 }

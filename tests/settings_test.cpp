@@ -1,5 +1,6 @@
 #include "settings/ParameterStore.h"
 #include "settings/SettingsPath.h"
+#include "tests/support/NormalUser.h"
 
 #include <gtest/gtest.h>
 
@@ -500,7 +501,7 @@ struct SaveFailure
 {
     std::string label;
     std::function<void(const fs::path& folder, const fs::path& target)> breakFolder;
-    bool needsPermissionChecks;   // root writes into read-only folders
+    bool asNormalUser;   // a case of permissions, which root passes
 };
 
 void PrintTo(const SaveFailure& failure, std::ostream* out)
@@ -520,10 +521,11 @@ TEST_P(FailedSaveTest, LeavesTargetAndNoTemporaryFile)
     LoadFile(SettingsFile(IntLine("MainWinX", 1)));
     ParameterStore::SetInt("MainWinX", 120);
     failure.breakFolder(path.parent_path(), path);
-    if (failure.needsPermissionChecks && access(path.parent_path().c_str(), W_OK) == 0)
-        GTEST_SKIP() << "this user may write into read-only folders";
+    if (failure.asNormalUser) {
+        ASSERT_TRUE(HandToNormalUser(folder));
+    }
 
-    EXPECT_FALSE(ParameterStore::Save());
+    EXPECT_EQ(RunInChild([] { return ParameterStore::Save() ? 0 : 1; }, failure.asNormalUser), 1);
     if (fs::is_regular_file(path)) {
         EXPECT_EQ(ReadFile(path), SettingsFile(IntLine("MainWinX", 1)));
     }
@@ -544,12 +546,30 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteFile(target / "keep", "x");
                     },
                     false},
-        SaveFailure{"ReadOnlyFolder",
-                    [](const fs::path& sub, const fs::path&) {
+        SaveFailure{"ReadOnlyFileInReadOnlyFolder",
+                    [](const fs::path& sub, const fs::path& target) {
+                        fs::permissions(target, fs::perms::owner_read);
                         fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
                     },
                     true}),
     [](const ::testing::TestParamInfo<SaveFailure>& info) { return info.param.label; });
+
+// No temporary file can be made beside the file, so it is written in place.
+TEST_F(ParameterStoreTest, SaveRewritesAWritableFileInAReadOnlyFolder)
+{
+    path = folder / "sub" / "Kovelo.xml";
+    fs::create_directory(path.parent_path());
+    LoadFile(SettingsFile(IntLine("MainWinX", 1)));
+    ParameterStore::SetInt("MainWinX", 120);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_TRUE(HandToNormalUser(folder));
+
+    EXPECT_EQ(RunAsNormalUser([] { return ParameterStore::Save() ? 0 : 1; }), 0);
+    EXPECT_EQ(ReadFile(path), SettingsFile(IntLine("MainWinX", 120)));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"Kovelo.xml"});
+}
 
 class SettingsPathTest : public TemporaryFolderTest
 {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// How the writer treats what a path names.
+enum class TargetKind
+{
+    StandardOutput,   // "-": written into the descriptor as it is
+    NewFile,          // nothing there yet: a file is created
+    File,             // a regular file: replaced, or rewritten in place
+    FileInPlace,      // a regular file known only by a path of the system (/proc): rewritten in place
+    Stream,           // a device, FIFO or socket: written into as it is
+    Unusable,         // a folder, or a path that cannot be looked up
+};
+
+struct WriteTarget
+{
+    TargetKind kind;
+    std::string path;   // for files, the one at the end of any symbolic links
+};
+
+// What the path names, with symbolic links followed.
+WriteTarget FindWriteTarget(const std::string& path);
