@@ -75,30 +75,6 @@ std::string DataFile(const std::string& name)
     return ReadFile(fs::path(KOVELO_SETTINGS_DATA) / name);
 }
 
-constexpr uid_t Nobody = 65534;
-
-// Runs body in a child process, as the user nobody when this process is root, for checks that
-// root would pass whatever the permissions. The result is body's return value; a crash or a
-// hang of more than ten seconds gives 128 plus the signal, an exception 101.
-int RunAsNormalUser(const std::function<int()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(10);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
-            _exit(100);
-        try {
-            _exit(body());
-        } catch (...) {
-            _exit(101);
-        }
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // A fresh folder per test, removed afterwards.
 class TemporaryFolderTest : public ::testing::Test
 {
@@ -271,17 +247,11 @@ TEST_F(ParameterStoreTest, FileThatCannotBeOpenedIsReportedAndNeverReplaced)
          fs::file_type::directory},
         {"FIFO", [](const fs::path& target) { ASSERT_EQ(mkfifo(target.c_str(), 0600), 0); }, fs::file_type::fifo},
     };
-    const bool root = geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(chown(folder.c_str(), Nobody, Nobody), 0);
-    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         fs::remove_all(path);
         c.make(path);
-        if (root) {
-            ASSERT_EQ(lchown(path.c_str(), Nobody, Nobody), 0);
-        }
+        ASSERT_TRUE(HandToNormalUser(folder));
 
         // 1: wrong message, 2: saved.
         const int failed = RunAsNormalUser([this] {
@@ -546,6 +516,9 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteFile(target / "keep", "x");
                     },
                     false},
+        SaveFailure{"ReadOnlyFile",
+                    [](const fs::path&, const fs::path& target) { fs::permissions(target, fs::perms::owner_read); },
+                    true},
         SaveFailure{"ReadOnlyFileInReadOnlyFolder",
                     [](const fs::path& sub, const fs::path& target) {
                         fs::permissions(target, fs::perms::owner_read);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,8 +45,8 @@ inline bool HandToNormalUser(const std::filesystem::path& folder)
 }
 
 // Runs body in a child process, as nobody when asNormalUser is set and the test runs as root,
-// and gives the status body returned: -1 when the child ended otherwise, 127 when it could not
-// become nobody.
+// and gives the status body returned: -1 when the child ended otherwise (a crash, an exception,
+// or a hang of more than ten seconds), 127 when it could not become nobody.
 inline int RunInChild(const std::function<int()>& body, bool asNormalUser)
 {
     std::fflush(nullptr);
@@ -56,7 +57,12 @@ inline int RunInChild(const std::function<int()>& body, bool asNormalUser)
             if (setgroups(0, nullptr) != 0 || setgid(nobody.group) != 0 || setuid(nobody.user) != 0)
                 _exit(127);
         }
-        _exit(body());
+        alarm(10);
+        try {
+            _exit(body());
+        } catch (...) {
+            std::abort();
+        }
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
