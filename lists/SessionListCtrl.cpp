@@ -2,6 +2,7 @@
 
 #include "recording/SampleText.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -43,17 +44,12 @@ void CSessionListCtrl::OnSize(int, int cx, int)
     SetColumnWidth(SamplesColumn, cx - 2 * w);
 }
 
-int CSessionListCtrl::AddSession(const SessionPtr& session)
+void CSessionListCtrl::SetSessions(const std::vector<SessionPtr>& sessions)
 {
-    const auto position = static_cast<qintptr>(m_sessions.size());
-    m_sessions.push_back(session);
-    const int row = InsertItem(GetItemCount(), QString());
-    SetItemData(row, position);
-    SetItemText(row, StartColumn, QString::fromStdString(TimeText(session->StartTime)));
-    SetItemText(row, EndColumn, QString::fromStdString(TimeText(session->EndTime)));
-    static const std::locale userLocale = UserLocale();
-    SetItemText(row, SamplesColumn, QString::fromStdString(CountText(session->SampleCount, userLocale)));
-    return row;
+    m_firstData += static_cast<qintptr>(m_shownCount);
+    m_sessions = &sessions;
+    m_shownCount = sessions.size();
+    ResetRows();
 }
 
 SessionPtr CSessionListCtrl::GetSelectedSession() const
@@ -61,5 +57,32 @@ SessionPtr CSessionListCtrl::GetSelectedSession() const
     const int row = GetNextItem(-1, LVNI_SELECTED);
     if (row < 0)
         return {};
-    return m_sessions.at(static_cast<std::size_t>(GetItemData(row)));
+    return m_sessions->at(static_cast<std::size_t>(row));
+}
+
+int CSessionListCtrl::RowCount() const
+{
+    // The sessions may change before they are handed on again.
+    return m_sessions ? static_cast<int>(std::min(m_shownCount, m_sessions->size())) : 0;
+}
+
+QString CSessionListCtrl::CellText(int row, int column) const
+{
+    if (row < 0 || row >= RowCount())
+        return {};
+    const CSession& session = *(*m_sessions)[static_cast<std::size_t>(row)];
+    switch (column) {
+    case StartColumn: return QString::fromStdString(TimeText(session.StartTime));
+    case EndColumn: return QString::fromStdString(TimeText(session.EndTime));
+    case SamplesColumn: {
+        static const std::locale userLocale = UserLocale();
+        return QString::fromStdString(CountText(session.SampleCount, userLocale));
+    }
+    default: return {};
+    }
+}
+
+qintptr CSessionListCtrl::RowData(int row) const
+{
+    return m_firstData + row;
 }

@@ -67,12 +67,7 @@ void CKoveloView::OnInitialUpdate()
 void CKoveloView::OnUpdate(CView*, long, void*)
 {
     CKoveloDoc* document = GetDocument();
-    {
-        CWaitCursor wait;
-        m_sessionList.DeleteAllItems();
-        for (const SessionPtr& session : document->Sessions())
-            m_sessionList.AddSession(session);
-    }
+    m_sessionList.SetSessions(document->Sessions());
     ReportSegmentationEnd(document->SegmentationOutcome(), document->FileMgr());
 }
 
