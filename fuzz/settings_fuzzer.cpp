@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +26,12 @@ const std::string& ScratchFile()
     return path;
 }
 
+// A value per name that depends on the input, negative ones included.
+int ValueFor(std::size_t size, std::size_t name)
+{
+    return static_cast<int>((size * 2654435761u + name * 40503u) % 200001) - 100000;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -34,22 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                     static_cast<std::streamsize>(size));
     ParameterStore::Reset();
     const bool loaded = !ParameterStore::Load(path).has_value();
-    int value = static_cast<int>(size);
-    for (const char* name : PlacementNames) {
-        ParameterStore::GetInt(name, -1);
-        ParameterStore::SetInt(name, value);
-        value = value * 7 - 3;
+    for (std::size_t i = 0; i < std::size(PlacementNames); ++i) {
+        ParameterStore::GetInt(PlacementNames[i], -1);
+        ParameterStore::SetInt(PlacementNames[i], ValueFor(size, i));
     }
     const bool saved = ParameterStore::Save();
     FUZZ_CHECK(loaded || !saved);
     if (saved) {
         ParameterStore::Reset();
         FUZZ_CHECK(!ParameterStore::Load(path).has_value());
-        value = static_cast<int>(size);
-        for (const char* name : PlacementNames) {
-            FUZZ_CHECK(ParameterStore::GetInt(name, -1) == value);
-            value = value * 7 - 3;
-        }
+        for (std::size_t i = 0; i < std::size(PlacementNames); ++i)
+            FUZZ_CHECK(ParameterStore::GetInt(PlacementNames[i], -1) == ValueFor(size, i));
     }
     ParameterStore::Reset();
     return 0;
