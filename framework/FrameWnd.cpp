@@ -1,6 +1,7 @@
 #include "framework/FrameWnd.h"
 
 #include "framework/Document.h"
+#include "framework/FrameExtents.h"
 #include "framework/Resources.h"
 #include "framework/StatusBar.h"
 #include "framework/View.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 constexpr int IdleUpdateMs = 250;
@@ -119,7 +121,7 @@ void CFrameWndEx::SetWindowSize(int cx, int cy)
     if (m_requestedSize.isValid()) {
         m_requestedSize = QSize(cx, cy);
         m_requestedClientWidth = -1;
-        resize(cx, cy);
+        resize(m_requestedSize.shrunkBy(m_assumedFrame));
         return;
     }
     const QSize margins = frameGeometry().size() - geometry().size();
@@ -128,7 +130,7 @@ void CFrameWndEx::SetWindowSize(int cx, int cy)
 
 void CFrameWndEx::SetClientWidth(int cx)
 {
-    // Before the first show the frame's own width is not known; the show keeps this width then.
+    // Until the window is placed its frame is not known; the placement keeps this width then.
     if (m_requestedSize.isValid())
         m_requestedClientWidth = cx;
     resize(cx, height());
@@ -232,16 +234,17 @@ bool CFrameWndEx::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+// Until the window is placed, moves and sizes are the window manager's steps, not the user's.
 void CFrameWndEx::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    OnMove(x(), y());
+    if (!m_requestedSize.isValid())
+        OnMove(x(), y());
 }
 
 void CFrameWndEx::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    // Until the first show has applied the outer size asked for, the size is not the window's own.
     if (!m_requestedSize.isValid())
         OnSize(SizeTypeNow(), width(), height());
 }
@@ -280,19 +283,60 @@ void CFrameWndEx::dropEvent(QDropEvent* event)
 void CFrameWndEx::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The outer size asked for before the window manager framed the window.
-    if (m_requestedSize.isValid()) {
-        const QSize requested = m_requestedSize;
-        const int clientWidth = m_requestedClientWidth;
-        m_requestedSize = QSize();
-        m_requestedClientWidth = -1;
-        SetWindowSize(requested.width(), requested.height());
-        if (clientWidth >= 0)
-            resize(clientWidth, height());
-        OnSize(SizeTypeNow(), width(), height());
-        // Qt takes over a position that the system chose without a move event.
-        QMetaObject::invokeMethod(this, [this] { OnMove(x(), y()); }, Qt::QueuedConnection);
+    // The window is not mapped yet: size it so that its frame will make the outer size asked for.
+    if (m_requestedSize.isValid() && !m_awaitingExpose) {
+        const QPoint framePosition = pos();
+        const std::optional<QMargins> announced = RequestFrameExtents(*this);
+        m_assumedFrame = announced.value_or(CurrentFrame());
+        ResizeToRequested();
+        // Mapped before the toolkit knows its frame, the window is put where its client area is
+        // asked to be.
+        if (announced && testAttribute(Qt::WA_Moved))
+            move(framePosition + QPoint(announced->left(), announced->top()));
+        m_awaitingExpose = true;
+        windowHandle()->installEventFilter(this);
     }
+}
+
+bool CFrameWndEx::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_awaitingExpose
+        && windowHandle()->isExposed())
+        FinishPlacement();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Once the window is shown its frame is known: a frame other than the one assumed gets the
+// outer size corrected, and from then on the window's moves and sizes are the user's.
+void CFrameWndEx::FinishPlacement()
+{
+    m_awaitingExpose = false;
+    windowHandle()->removeEventFilter(this);
+    const QMargins frame = CurrentFrame();
+    if (frame != m_assumedFrame) {
+        m_assumedFrame = frame;
+        ResizeToRequested();
+    }
+    m_requestedSize = QSize();
+    m_requestedClientWidth = -1;
+    OnMove(x(), y());
+    OnSize(SizeTypeNow(), width(), height());
+}
+
+void CFrameWndEx::ResizeToRequested()
+{
+    QSize client = m_requestedSize.shrunkBy(m_assumedFrame);
+    if (m_requestedClientWidth >= 0)
+        client.setWidth(m_requestedClientWidth);
+    resize(client);
+}
+
+QMargins CFrameWndEx::CurrentFrame() const
+{
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    return QMargins(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                    outer.bottom() - client.bottom());
 }
 
 void CFrameWndEx::ApplyPlacement(const CREATESTRUCT& cs)

@@ -3,6 +3,7 @@
 #include "framework/CmdTarget.h"
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <climits>
 #include <map>
@@ -83,6 +84,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     template <typename Bar>
@@ -90,12 +92,18 @@ private:
     void ApplyPlacement(const CREATESTRUCT& cs);
     void InstallAccelerators();
     int SizeTypeNow() const;
+    void FinishPlacement();
+    void ResizeToRequested();
+    // The frame around the client area as the toolkit knows it now.
+    QMargins CurrentFrame() const;
 
     int m_resourceId = 0;
     QString m_title;
     CView* m_activeView = nullptr;
     std::map<int, QAction*> m_actions;
     QTimer* m_idleTimer = nullptr;
-    QSize m_requestedSize;
+    QSize m_requestedSize;             // outer size asked for, until the window is placed
     int m_requestedClientWidth = -1;
+    QMargins m_assumedFrame;           // the frame the window was sized for
+    bool m_awaitingExpose = false;
 };

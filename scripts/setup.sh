@@ -10,7 +10,7 @@ packages=(
   libtinyxml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation locales-all libx11-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils openbox
   desktop-file-utils shared-mime-info libxml2-utils
   dpkg-dev file
   clang libfuzzer-14-dev
