@@ -2,7 +2,7 @@
 
 #include "framework/UserInteraction.h"
 
-CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent)
+CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent, DialogFrameFlags)
 {
     setObjectName(QStringLiteral("dialog%1").arg(templateId));
 }

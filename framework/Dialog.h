@@ -11,3 +11,7 @@ public:
     // Shows the dialog through the user-interaction interface.
     int DoModal();
 };
+
+// A dialog's title bar: the title and the close button, no minimise or maximise.
+inline constexpr Qt::WindowFlags DialogFrameFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

@@ -3,9 +3,11 @@
 #include "framework/FrameWnd.h"
 #include "framework/WinApp.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QStatusTipEvent>
 
 namespace {
 
@@ -104,4 +106,13 @@ void CMFCMenuBar::paintEvent(QPaintEvent* event)
         painter.setBrush(fill);
         painter.drawRect(box);
     }
+}
+
+void CMFCMenuBar::leaveEvent(QEvent* event)
+{
+    QMenuBar::leaveEvent(event);
+    if (activeAction() && activeAction()->menu())
+        return;
+    QStatusTipEvent idle{QString()};
+    QCoreApplication::sendEvent(window(), &idle);
 }

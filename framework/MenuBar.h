@@ -16,6 +16,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Once the pointer leaves, no command's prompt stays; the frame shows its idle text.
+    void leaveEvent(QEvent* event) override;
 };
 
 // Fills a menu with the items of a resource, each bound to the frame's command action.

@@ -1,5 +1,8 @@
 #include "framework/ProgressDialog.h"
 
+#include "framework/Dialog.h"
+#include "framework/UserInteraction.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -40,7 +43,7 @@ bool ProgressDialog::Step(std::int64_t done, std::int64_t total)
 void ProgressDialog::Show()
 {
     m_dialog = std::make_unique<QProgressDialog>(m_text, QStringLiteral("Cancel"), 0, Steps,
-                                                 QApplication::activeWindow());
+                                                 DialogParent(), DialogFrameFlags);
     m_dialog->setWindowTitle(QApplication::applicationDisplayName());
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setMinimumDuration(0);

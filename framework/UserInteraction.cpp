@@ -1,6 +1,9 @@
 #include "framework/UserInteraction.h"
 
+#include "framework/Dialog.h"
+#include "framework/FrameWnd.h"
 #include "framework/ProgressDialog.h"
+#include "framework/WinApp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,7 +25,8 @@ class DesktopInteraction : public IUserInteraction
 public:
     void MessageBox(const QString& text, MessageIcon icon) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(DialogParent());
+        box.setWindowFlags(DialogFrameFlags);
         box.setWindowTitle(QApplication::applicationDisplayName());
         box.setText(text);
         box.setIcon(QtIcon(icon));
@@ -32,7 +36,7 @@ public:
 
     std::optional<QString> OpenFileName(const FileDialogRequest& request) override
     {
-        QFileDialog dialog(QApplication::activeWindow());
+        QFileDialog dialog(DialogParent());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(request.filters);
@@ -41,7 +45,7 @@ public:
 
     std::optional<QString> SaveFileName(const FileDialogRequest& request) override
     {
-        QFileDialog dialog(QApplication::activeWindow());
+        QFileDialog dialog(DialogParent());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setNameFilters(request.filters);
@@ -52,11 +56,11 @@ public:
 
     bool ConfirmOverwrite(const QString& path) override
     {
-        const auto answer = QMessageBox::warning(
-            QApplication::activeWindow(), QApplication::applicationDisplayName(),
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        return answer == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, DialogParent(), DialogFrameFlags);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
     }
 
     void ShowDialog(QWidget* dialog) override
@@ -89,6 +93,14 @@ IUserInteraction* installed = nullptr;
 } // namespace
 
 IUserInteraction::~IUserInteraction() = default;
+
+QWidget* DialogParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const CWinAppEx* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}
 
 IUserInteraction& UserInteraction()
 {

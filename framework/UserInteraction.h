@@ -42,6 +42,10 @@ IUserInteraction& UserInteraction();
 // Installs the implementation in use (not owned); null restores the desktop dialogs.
 void SetUserInteraction(IUserInteraction* ui);
 
+// The window a modal exchange belongs to: the active one, else the main window, so that it is
+// centred on Kovelo even while another program is active.
+QWidget* DialogParent();
+
 void AfxMessageBox(const QString& text, MessageIcon icon = MessageIcon::Exclamation);
 
 // The save dialog with the default extension applied and confirmation before an existing

@@ -1,5 +1,6 @@
 #include "tests/support/AppFixture.h"
 
+#include "app/AboutDlg.h"
 #include "app/Resource.h"
 #include "framework/WinApp.h"
 #include "tools/RecordBuilder.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -487,6 +489,27 @@ TEST_F(Commands, StandardToolbarHoldsOpenCopyPrintAbout)
         buttons << (action->isSeparator() ? QStringLiteral("-") : QString::number(action->data().toInt()));
     EXPECT_EQ(buttons, (QStringList{QString::number(ID_FILE_OPEN), QStringLiteral("-"), QString::number(ID_EDIT_COPY),
                                   QStringLiteral("-"), QString::number(ID_FILE_PRINT), QString::number(ID_APP_ABOUT)}));
+}
+
+TEST_F(Commands, AboutBoxShowsItsTextsWholeInADialogFrame)
+{
+    ASSERT_TRUE(Start());
+    MainFrame()->ExecuteCommand(ID_APP_ABOUT);
+    EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("About Kovelo")});
+
+    CAboutDlg about(MainFrame());
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        texts << label->text();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), about.width()) << label->text().toStdString();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Kovelo, Version 1.0"), QStringLiteral("Vantrel Recorder post-processor")}));
+    const Qt::WindowFlags flags = about.windowFlags();
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(Commands, ViewMenuTogglesTheBarsWithCheckMarks)

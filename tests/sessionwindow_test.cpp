@@ -88,6 +88,28 @@ TEST_F(SessionWindow, ExpandOpensAWindowTitledWithTheSessionsTimesListingItsSamp
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Clicking a command on the menu bar shows its prompt; leaving the bar brings back the idle text.
+TEST_F(SessionWindow, PromptOfAClickedMenuBarCommandGoesWhenThePointerLeaves)
+{
+    StartWithTwoSessions();
+    CSessionFrame* frame = Expand(0);
+    ASSERT_NE(frame, nullptr);
+    QAction* filter = nullptr;
+    for (QAction* action : frame->m_menuBar.actions())
+        if (action->text() == QStringLiteral("Filter"))
+            filter = action;
+    ASSERT_NE(filter, nullptr);
+    const QPoint on = frame->m_menuBar.actionGeometry(filter).center();
+    QTest::mouseMove(&frame->m_menuBar, on);
+    QTest::mouseClick(&frame->m_menuBar, Qt::LeftButton, {}, on);
+    Flush();
+    EXPECT_EQ(frame->m_statusBar.MessageText(), QStringLiteral("Filter duplicate bypass configurations"));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&frame->m_menuBar, &leave);
+    EXPECT_EQ(frame->m_statusBar.MessageText(), QStringLiteral("Ready"));
+}
+
 TEST_F(SessionWindow, MenuBarHoldsExportFilterAndChartAndTheStatusBarOnePane)
 {
     StartWithTwoSessions();
