@@ -64,3 +64,9 @@ ChartLayout LayOutChart(QSize size)
     layout.timeAxis.moveTop(layout.cellMaps[ODCMap].bottom() + 1);
     return layout;
 }
+
+int CellLetterStep(int rowHeight, int letterHeight)
+{
+    const int needed = letterHeight + 1;
+    return std::max(1, (needed + rowHeight - 1) / std::max(rowHeight, 1));
+}

@@ -32,3 +32,7 @@ struct ChartLayout
 };
 
 ChartLayout LayOutChart(QSize size);
+
+// Every how many cell rows a row letter goes, so that letters letterHeight pixels tall keep a
+// pixel between them.
+int CellLetterStep(int rowHeight, int letterHeight);

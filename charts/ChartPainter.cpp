@@ -2,6 +2,7 @@
 
 #include "charts/ChartTicks.h"
 #include "charts/Decimation.h"
+#include "recording/CountText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -28,6 +29,8 @@ constexpr const char* CellLetters = "ABCDEFGHIJKLMNOPQRST";
 constexpr int ValueTickSpacing = 26;
 constexpr int TimeLabelGap = 28;
 constexpr int TickLength = 5;
+constexpr int LegendGap = 12;   // between the keys and the count
+constexpr int EdgeMargin = 2;   // kept clear at the chart's right edge
 
 QString Latin1(const std::string& text)
 {
@@ -76,36 +79,76 @@ public:
 private:
     double X(double time) const { return m_layout.X(m_view.range, time); }
 
+    // The curves' and maps' keys from the left, the session's extent and count on the right.
+    // The count always shows: where the keys leave too little room they close up, and what
+    // still does not fit of them gives way to it.
     void PaintLegend()
     {
         const QRect& legend = m_layout.legend;
-        const int middle = legend.center().y();
+        const QString count = m_data.Empty() ? QString() : CountLegend();
+        const int countWidth = count.isEmpty() ? 0 : m_metrics.horizontalAdvance(count) + LegendGap;
+        const int keysEnd = legend.right() + 1 - countWidth;
+        const bool compact = KeysWidth(false) > keysEnd - m_layout.Left();
+        m_painter.save();
+        m_painter.setClipRect(QRect(legend.left(), legend.top(), keysEnd - legend.left(), legend.height()));
+        const int x = PaintKeys(compact);
+        m_painter.restore();
+        if (count.isEmpty())
+            return;
+        const QString extent = Latin1(ChartTimeText(m_data.first) + " - " + ChartTimeText(m_data.last));
+        const QRect room(std::min(x, keysEnd), legend.top(), legend.right() - std::min(x, keysEnd), legend.height());
+        QString text = extent + QStringLiteral("   ") + count;
+        if (m_metrics.horizontalAdvance(text) > room.width())
+            text = count;
+        m_painter.setPen(TextColour);
+        m_painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+
+    QString CountLegend() const
+    {
+        const QString samples = QString::fromStdString(UserCountText(m_data.sampleCount));
+        return m_data.summaries ? QStringLiteral("%1 summaries of %2 samples")
+                                      .arg(QString::fromStdString(UserCountText(m_data.RowCount())), samples)
+                                : QStringLiteral("%1 samples").arg(samples);
+    }
+
+    struct KeySpacing
+    {
+        int line;    // a curve's line and the space after it
+        int patch;   // a map's patch and the space after it
+        int gap;     // between keys
+    };
+
+    static KeySpacing Spacing(bool compact) { return compact ? KeySpacing{16, 14, 8} : KeySpacing{24, 17, 18}; }
+
+    int KeysWidth(bool compact) const
+    {
+        const KeySpacing spacing = Spacing(compact);
+        int width = 0;
+        for (const char* title : CurveTitles)
+            width += spacing.line + m_metrics.horizontalAdvance(QString::fromUtf8(title)) + spacing.gap;
+        for (const char* title : MapTitles)
+            width += spacing.patch + m_metrics.horizontalAdvance(QString::fromLatin1(title)) + spacing.gap;
+        return width;
+    }
+
+    // Draws the keys from the plots' left edge; the x after the last.
+    int PaintKeys(bool compact)
+    {
+        const KeySpacing spacing = Spacing(compact);
+        const int middle = m_layout.legend.center().y();
         int x = m_layout.Left();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         for (int curve = 0; curve < CurveCount; ++curve) {
             m_painter.setPen(QPen(CurveColour(static_cast<ChartCurve>(curve)), 2));
-            m_painter.drawLine(x, middle, x + 18, middle);
-            x += 24;
-            x = LegendText(x, QString::fromUtf8(CurveTitles[curve])) + 18;
+            m_painter.drawLine(x, middle, x + spacing.line - 6, middle);
+            x = LegendText(x + spacing.line, QString::fromUtf8(CurveTitles[curve])) + spacing.gap;
         }
         for (int map = 0; map < CellMapCount; ++map) {
             m_painter.fillRect(QRect(x, middle - 4, 12, 9), CellMapColour(static_cast<CellMapKind>(map)));
-            x += 17;
-            x = LegendText(x, QString::fromLatin1(MapTitles[map])) + 18;
+            x = LegendText(x + spacing.patch, QString::fromLatin1(MapTitles[map])) + spacing.gap;
         }
-        if (m_data.Empty())
-            return;
-        const QString extent = Latin1(ChartTimeText(m_data.first) + " - " + ChartTimeText(m_data.last));
-        const QString count = m_data.summaries
-            ? QStringLiteral("%1 summaries of %2 samples").arg(m_data.RowCount()).arg(m_data.sampleCount)
-            : QStringLiteral("%1 samples").arg(m_data.sampleCount);
-        // The session's extent and count where they fit, else the count alone.
-        const QRect room(x, legend.top(), legend.right() - x, legend.height());
-        QString text = extent + QStringLiteral("   ") + count;
-        if (m_metrics.horizontalAdvance(text) > room.width())
-            text = m_metrics.horizontalAdvance(count) <= room.width() ? count : QString();
-        m_painter.setPen(TextColour);
-        m_painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, text);
+        return x;
     }
 
     // Writes the text from x on the legend line; the x after it.
@@ -204,14 +247,15 @@ private:
         PaintBlockTitle(block, QString::fromLatin1(MapTitles[map]), colour);
     }
 
-    // A letter per row, or every few rows where the rows are lower than the letters.
+    // A letter per row, or every few rows where the rows are lower than the letters: as many
+    // as fit without touching.
     void PaintCellLetters(const QRect& block)
     {
         const int rowHeight = m_layout.cellRowHeight;
         QFont font = ChartFont();
         font.setPixelSize(std::clamp(rowHeight, 7, 10));
         const QFontMetrics metrics(font);
-        const int every = (metrics.capHeight() + rowHeight) / rowHeight;
+        const int every = CellLetterStep(rowHeight, metrics.tightBoundingRect(QString::fromLatin1(CellLetters)).height());
         m_painter.save();
         m_painter.setFont(font);
         m_painter.setPen(TextColour);
@@ -233,12 +277,13 @@ private:
             const int x = static_cast<int>(std::lround(X(tick)));
             m_painter.drawLine(x, axis.top(), x, axis.top() + TickLength);
             const QString label = Latin1(ChartTimeText(tick));
-            const int width = m_metrics.horizontalAdvance(label);
-            const int left = std::clamp(x - width / 2, 0, m_size.width() - width);
+            // Measured as drawn on this device, and kept clear of the right edge.
+            const int width = m_painter.fontMetrics().horizontalAdvance(label) + 1;
+            const int left = std::clamp(x - width / 2, 0, m_size.width() - width - EdgeMargin);
             if (left < labelsEnd)
                 continue;
-            m_painter.drawText(QRect(left, axis.top() + TickLength + 1, width + 1, m_metrics.height()),
-                               Qt::AlignCenter, label);
+            m_painter.drawText(QRect(left, axis.top() + TickLength + 1, width, m_metrics.height()),
+                               Qt::AlignLeft | Qt::AlignVCenter, label);
             labelsEnd = left + width + 8;
         }
     }

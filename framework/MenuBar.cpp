@@ -1,6 +1,7 @@
 #include "framework/MenuBar.h"
 
 #include "framework/FrameWnd.h"
+#include "framework/RecentFileList.h"
 #include "framework/WinApp.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,8 @@ void FillRecentFiles(QMenu* menu, QAction* before, const MenuItem& item, CFrameW
     }
     for (int i = 0; i < files.size(); ++i) {
         QAction* action = frame->CommandAction(item.id + i);
-        action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]));
-        action->setStatusTip(QStringLiteral("Open this document"));
+        action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(ShortenedPath(files[i])));
+        action->setStatusTip(files[i]);
         menu->insertAction(before, action);
     }
 }

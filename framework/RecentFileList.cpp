@@ -44,3 +44,22 @@ void RecentFileList::Save() const
     for (int i = 0; i < m_files.size(); ++i)
         settings.setValue(QStringLiteral("File%1").arg(i + 1), m_files[i]);
 }
+
+QString ShortenedPath(const QString& path, int maxLength)
+{
+    if (path.size() <= maxLength)
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    const QString root = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    const QString elision = root + QStringLiteral(".../");
+    QString tail = parts.last();
+    if (elision.size() + tail.size() > maxLength)
+        return tail;
+    for (qsizetype i = parts.size() - 2; i > (root.isEmpty() ? -1 : 0); --i) {
+        const QString longer = parts[i] + QLatin1Char('/') + tail;
+        if (elision.size() + longer.size() > maxLength)
+            break;
+        tail = longer;
+    }
+    return elision + tail;
+}

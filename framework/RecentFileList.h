@@ -21,3 +21,7 @@ private:
     int m_size;
     QStringList m_files;
 };
+
+// A recent file's menu text: the path where it is short, else the file name after as much of
+// its folder as fits in maxLength characters ("/.../recordings/demo.kvd"), else the file name.
+QString ShortenedPath(const QString& path, int maxLength = 30);

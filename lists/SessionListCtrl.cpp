@@ -1,29 +1,12 @@
 #include "lists/SessionListCtrl.h"
 
+#include "recording/CountText.h"
 #include "recording/SampleText.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 enum Column { IndexColumn, StartColumn, EndColumn, SamplesColumn };
-}
-
-std::locale UserLocale()
-{
-    try {
-        return std::locale("");
-    } catch (const std::runtime_error&) {
-        return std::locale::classic();
-    }
-}
-
-std::string CountText(std::int32_t count, const std::locale& locale)
-{
-    std::ostringstream text;
-    text.imbue(locale);
-    text << static_cast<std::uint32_t>(count);
-    return text.str();
 }
 
 void CSessionListCtrl::PreSubclassWindow()
@@ -74,10 +57,7 @@ QString CSessionListCtrl::CellText(int row, int column) const
     switch (column) {
     case StartColumn: return QString::fromStdString(TimeText(session.StartTime));
     case EndColumn: return QString::fromStdString(TimeText(session.EndTime));
-    case SamplesColumn: {
-        static const std::locale userLocale = UserLocale();
-        return QString::fromStdString(CountText(session.SampleCount, userLocale));
-    }
+    case SamplesColumn: return QString::fromStdString(UserCountText(static_cast<std::uint32_t>(session.SampleCount)));
     default: return {};
     }
 }

@@ -3,8 +3,6 @@
 #include "framework/ListCtrl.h"
 #include "recording/Session.h"
 
-#include <locale>
-#include <string>
 #include <vector>
 
 // The main window's list of sessions: start, end and sample count of each. A virtual list:
@@ -31,8 +29,3 @@ private:
     std::size_t m_shownCount = 0;   // sessions at the last SetSessions
     qintptr m_firstData = 0;        // item data of the first row
 };
-
-// The user's locale, or the classic one when the environment names one that is unusable.
-std::locale UserLocale();
-// A sample count grouped as the locale says.
-std::string CountText(std::int32_t count, const std::locale& locale);

@@ -1,4 +1,5 @@
 #include "charts/ChartData.h"
+#include "charts/ChartLayout.h"
 #include "charts/ChartTicks.h"
 #include "charts/Decimation.h"
 #include "recording/SampleText.h"
@@ -155,6 +156,18 @@ TEST(Decimation, CoveredColumnsOfCellRuns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THAT(CoveredColumns(c.runs, {0, 100}, 10), ElementsAreArray(c.spans));
+    }
+}
+
+TEST(ChartLayout, CellLettersKeepAPixelBetweenThem)
+{
+    struct Case { int rowHeight, letterHeight, step; };
+    const Case cases[] = {{10, 7, 1}, {8, 7, 1}, {7, 7, 2}, {2, 5, 3}, {2, 6, 4}, {3, 7, 3}, {1, 7, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rowHeight) + " " + std::to_string(c.letterHeight));
+        const int step = CellLetterStep(c.rowHeight, c.letterHeight);
+        EXPECT_EQ(step, c.step);
+        EXPECT_GE(step * c.rowHeight, c.letterHeight + 1);
     }
 }
 

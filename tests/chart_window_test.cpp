@@ -1,6 +1,8 @@
 #include "tests/support/AppFixture.h"
 
 #include "app/Resource.h"
+#include "charts/ChartImage.h"
+#include "charts/ChartLayout.h"
 #include "framework/WaitCursor.h"
 #include "tests/test_recordings.h"
 #include "windows/KoveloView.h"
@@ -368,3 +370,21 @@ TEST_F(PlotCommand, RefusesWrongArgumentsAndUnwritableTargets)
 }
 
 } // namespace
+
+// The last time label of the axis keeps clear of the chart's right edge at any width.
+TEST(ChartImage, TimeLabelsStayInsideTheChart)
+{
+    std::vector<SamplePtr> samples;
+    for (int i = 0; i < 2517; ++i)
+        samples.push_back(MakeSample(At(8, 4 + (i + 19) / 60, (i + 19) % 60), i));
+    const ChartData data = BuildChartData(samples.begin(), samples.end());
+    for (const int width : {700, 698, 640, 520, 460, 400}) {
+        SCOPED_TRACE(width);
+        const QSize size(width, 340);
+        const QImage image = RenderChart(data, {WholeRange(data.first, data.last), std::nullopt}, size);
+        const QRect axis = LayOutChart(size).timeAxis;
+        for (int y = axis.top(); y <= std::min(axis.bottom(), size.height() - 1); ++y)
+            for (int x = width - 2; x < width; ++x)
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+}

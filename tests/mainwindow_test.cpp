@@ -2,7 +2,9 @@
 
 #include "app/AboutDlg.h"
 #include "app/Resource.h"
+#include "framework/RecentFileList.h"
 #include "framework/WinApp.h"
+#include "recording/CountText.h"
 #include "tools/RecordBuilder.h"
 #include "windows/KoveloView.h"
 #include "windows/MainFrame.h"
@@ -282,8 +284,14 @@ TEST_F(OpeningFiles, RecentFilesAreListedNewestFirstAndReopened)
 
     OpenThroughDialog(first);
     OpenThroughDialog(second);
-    EXPECT_EQ(OpenedMenuTexts(file), fixed + QStringList({QStringLiteral("&1 ") + second, QStringLiteral("&2 ") + first,
-                                                         QStringLiteral("-"), QStringLiteral("E&xit")}));
+    EXPECT_EQ(OpenedMenuTexts(file),
+              fixed + QStringList({QStringLiteral("&1 ") + ShortenedPath(second), QStringLiteral("&2 ") + ShortenedPath(first),
+                                   QStringLiteral("-"), QStringLiteral("E&xit")}));
+    QStringList prompts;
+    for (QAction* action : file->actions())
+        if (action->text().startsWith(QLatin1Char('&')) && action->text().at(1).isDigit())
+            prompts << action->statusTip();
+    EXPECT_EQ(prompts, (QStringList{second, first}));
 
     // The list survives the run; its first entry opens the newest file.
     Stop();
@@ -292,6 +300,20 @@ TEST_F(OpeningFiles, RecentFilesAreListedNewestFirstAndReopened)
     Flush();
     EXPECT_EQ(MainFrame()->windowTitle(), QStringLiteral("two.kvd - Kovelo"));
     EXPECT_EQ(List().GetItemCount(), 2);
+}
+
+TEST(RecentFileNames, LongPathsShowTheFileNameAfterAsMuchOfTheFolderAsFits)
+{
+    struct Case { const char* path; const char* shown; };
+    const Case cases[] = {
+        {"/data/demo.kvd", "/data/demo.kvd"},
+        {"/home/engineer/packs/2015/february/demo.kvd", "/.../2015/february/demo.kvd"},
+        {"/home/engineer/packs/2015/a-very-long-folder-name/demo.kvd", "/.../demo.kvd"},
+        {"/home/engineer/a-recording-named-at-great-length.kvd", "a-recording-named-at-great-length.kvd"},
+        {"relative/folders/of/some/length/demo.kvd", ".../of/some/length/demo.kvd"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortenedPath(QString::fromLatin1(c.path)).toStdString(), c.shown) << c.path;
 }
 
 TEST_F(OpeningFiles, FileDroppedOnTheMainWindowIsOpened)
