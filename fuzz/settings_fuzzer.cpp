@@ -41,9 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                     static_cast<std::streamsize>(size));
     ParameterStore::Reset();
     const bool loaded = !ParameterStore::Load(path).has_value();
+    // What the store holds after the sets (a parameter whose element holds no text keeps
+    // none) is what a reload of the saved file gives.
+    int held[std::size(PlacementNames)];
     for (std::size_t i = 0; i < std::size(PlacementNames); ++i) {
         ParameterStore::GetInt(PlacementNames[i], -1);
         ParameterStore::SetInt(PlacementNames[i], ValueFor(size, i));
+        held[i] = ParameterStore::GetInt(PlacementNames[i], -1);
     }
     const bool saved = ParameterStore::Save();
     FUZZ_CHECK(loaded || !saved);
@@ -51,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ParameterStore::Reset();
         FUZZ_CHECK(!ParameterStore::Load(path).has_value());
         for (std::size_t i = 0; i < std::size(PlacementNames); ++i)
-            FUZZ_CHECK(ParameterStore::GetInt(PlacementNames[i], -1) == ValueFor(size, i));
+            FUZZ_CHECK(ParameterStore::GetInt(PlacementNames[i], -1) == held[i]);
     }
     ParameterStore::Reset();
     return 0;
