@@ -81,12 +81,13 @@ void CKoveloApp::IntegrateWithDesktop()
 {
     m_instance = std::make_unique<SingleInstance>();
     m_instance->Listen([this](const QString& path) {
-        // The window comes to the front before any message about the file.
+        // The window comes to the front before any message about the file, which is its own.
         if (m_pMainWnd) {
             m_pMainWnd->showNormal();
             m_pMainWnd->raise();
             m_pMainWnd->activateWindow();
         }
+        const CDialogOwner owner(m_pMainWnd);
         OpenDocumentFile(path);
     });
     RegisterWithDesktop(m_environment.executablePath, UserDataHome(), SystemDataDirs());

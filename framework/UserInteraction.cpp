@@ -89,6 +89,7 @@ private:
 };
 
 IUserInteraction* installed = nullptr;
+QWidget* owner = nullptr;
 
 } // namespace
 
@@ -96,6 +97,8 @@ IUserInteraction::~IUserInteraction() = default;
 
 QWidget* DialogParent()
 {
+    if (owner)
+        return owner;
     if (QWidget* active = QApplication::activeWindow())
         return active;
     const CWinAppEx* app = AfxGetApp();
@@ -106,6 +109,16 @@ IUserInteraction& UserInteraction()
 {
     static DesktopInteraction desktop;
     return installed ? *installed : desktop;
+}
+
+CDialogOwner::CDialogOwner(QWidget* window) : m_previous(owner)
+{
+    owner = window;
+}
+
+CDialogOwner::~CDialogOwner()
+{
+    owner = m_previous;
 }
 
 void SetUserInteraction(IUserInteraction* ui)

@@ -42,9 +42,23 @@ IUserInteraction& UserInteraction();
 // Installs the implementation in use (not owned); null restores the desktop dialogs.
 void SetUserInteraction(IUserInteraction* ui);
 
-// The window a modal exchange belongs to: the active one, else the main window, so that it is
-// centred on Kovelo even while another program is active.
+// The window a modal exchange belongs to: the one named by a CDialogOwner, else the active
+// one, else the main window, so that it is centred on Kovelo even while another program is active.
 QWidget* DialogParent();
+
+// Makes the window the owner of modal exchanges for its lifetime, for work done on the
+// window's behalf while another window may still be the active one.
+class CDialogOwner
+{
+public:
+    explicit CDialogOwner(QWidget* window);
+    ~CDialogOwner();
+    CDialogOwner(const CDialogOwner&) = delete;
+    CDialogOwner& operator=(const CDialogOwner&) = delete;
+
+private:
+    QWidget* m_previous;
+};
 
 void AfxMessageBox(const QString& text, MessageIcon icon = MessageIcon::Exclamation);
 
