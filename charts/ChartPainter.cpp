@@ -20,6 +20,9 @@ const QColor TextColour(48, 48, 48);
 const QColor CellBackground(248, 248, 248);
 const QColor CellSeparator(226, 226, 226);
 const QColor CursorColour(20, 20, 20);
+const QColor HighlightColour(0, 0, 0);
+// The narrowest outline, so that a run of a moment still shows.
+constexpr int HighlightMinimumWidth = 3;
 
 constexpr const char* CurveTitles[CurveCount] = {"Temperature (\u00B0C)", "Stack", "Charge rate"};
 // Beside the plots the titles of the list's columns; the legend has the whole names.
@@ -243,8 +246,34 @@ private:
         }
         m_painter.setPen(PlotFrame);
         m_painter.drawRect(block.adjusted(0, 0, -1, -1));
+        PaintHighlight(map, block);
         PaintCellLetters(block);
         PaintBlockTitle(block, QString::fromLatin1(MapTitles[map]), colour);
+    }
+
+    // The outline around the highlighted run, cut at the block's edges.
+    void PaintHighlight(CellMapKind map, const QRect& block)
+    {
+        const std::optional<CellHighlight>& run = m_view.highlight;
+        if (!run || run->map != map || run->cell < 0 || run->cell >= CellCount || run->end < m_view.range.from
+            || run->start > m_view.range.to)
+            return;
+        const int rowHeight = m_layout.cellRowHeight;
+        int left = static_cast<int>(std::floor(X(run->start)));
+        int right = static_cast<int>(std::ceil(X(run->end)));
+        if (right - left + 1 < HighlightMinimumWidth) {
+            left -= 1;
+            right = left + HighlightMinimumWidth - 1;
+        }
+        const int top = block.top() + run->cell * rowHeight - 1;
+        const QRect outline(QPoint(left, top), QPoint(right, top + rowHeight + 1));
+        m_painter.save();
+        m_painter.setClipRect(block);
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setPen(QPen(HighlightColour, 2));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(outline);
+        m_painter.restore();
     }
 
     // A letter per row, or every few rows where the rows are lower than the letters: as many

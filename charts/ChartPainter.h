@@ -9,11 +9,30 @@
 
 class QPainter;
 
-// What a chart shows of its data: the range on the time axis and the time of the cursor.
+// A run of one cell's bit in one map, outlined on the chart; times as on the time axis.
+struct CellHighlight
+{
+    CellMapKind map = OCMap;
+    int cell = 0;
+    double start = 0.0;
+    double end = 0.0;
+
+    bool operator==(const CellHighlight&) const = default;
+};
+
+// What a chart shows of its data: the range on the time axis, the time of the cursor and
+// an outlined run.
 struct ChartView
 {
+    ChartView() = default;
+    ChartView(const TimeRange& range, std::optional<double> cursor = {}, std::optional<CellHighlight> highlight = {})
+        : range(range), cursor(cursor), highlight(highlight)
+    {
+    }
+
     TimeRange range;
     std::optional<double> cursor;
+    std::optional<CellHighlight> highlight;
 };
 
 // The colours of the three curves and the two cell maps.

@@ -70,6 +70,12 @@ void CSessionChart::SetCursorRow(int row)
     update();
 }
 
+void CSessionChart::SetHighlight(const std::optional<CellHighlight>& highlight)
+{
+    m_view.highlight = highlight;
+    update();
+}
+
 void CSessionChart::SetVisibleRange(const TimeRange& range)
 {
     m_view.range = FittedRange(range, Whole());

@@ -22,6 +22,9 @@ public:
     // The row the cursor stands at; -1 for none.
     void SetCursorRow(int row);
     int CursorRow() const { return m_cursorRow; }
+    // Outlines a run of a cell's bit; none for no outline. It stays through SetSamples.
+    void SetHighlight(const std::optional<CellHighlight>& highlight);
+    const std::optional<CellHighlight>& Highlight() const { return m_view.highlight; }
 
     const ChartData& Data() const { return m_data; }
     const TimeRange& VisibleRange() const { return m_view.range; }

@@ -28,3 +28,8 @@ std::string DefaultPngName(const boost::posix_time::ptime& start)
 {
     return StartStamp(start) + ".png";
 }
+
+std::string DefaultEventsName(const boost::posix_time::ptime& start)
+{
+    return "Events " + StartStamp(start) + ".csv";
+}
