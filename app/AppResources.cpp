@@ -28,6 +28,7 @@ std::vector<MenuItem> MainMenu()
         MenuItem::Popup(QStringLiteral("View"), {
             MenuItem::Command(ID_VIEW_TOOLBAR, QStringLiteral("Toolbar")),
             MenuItem::Command(ID_VIEW_STATUS_BAR, QStringLiteral("Status Bar")),
+            MenuItem::Command(ID_VIEW_STATISTICS, QStringLiteral("Statistics")),
         }),
         MenuItem::Popup(QStringLiteral("&Help"), {
             MenuItem::Command(ID_APP_ABOUT, QStringLiteral("&About Kovelo...")),
@@ -41,12 +42,18 @@ std::vector<MenuItem> SessionMenu()
         MenuItem::Command(ID_SESSION_EXPORT, QStringLiteral("Export")),
         MenuItem::Command(ID_SESSION_FILTER, QStringLiteral("Filter")),
         MenuItem::Command(ID_SESSION_CHART, QStringLiteral("Chart")),
+        MenuItem::Command(ID_SESSION_EVENTS, QStringLiteral("Events")),
     };
 }
 
 std::vector<MenuItem> EditPopup()
 {
     return {MenuItem::Popup(QStringLiteral("Edit"), {MenuItem::Command(ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"))})};
+}
+
+std::vector<MenuItem> EventsPopup()
+{
+    return {MenuItem::Popup(QStringLiteral("Events"), {MenuItem::Command(ID_EVENTS_EXPORT, QStringLiteral("Export Events..."))})};
 }
 
 std::vector<Accelerator> MainAccelerators()
@@ -91,6 +98,9 @@ void AddStrings(ResourceTable& table)
     table.AddString(ID_SESSION_FILTER, QStringLiteral("Filter duplicate bypass configurations"));
     table.AddString(ID_SESSIONS_EXTRACT, QStringLiteral("Extract session data to new .kvd file"));
     table.AddString(ID_SESSION_CHART, QStringLiteral("Show the session as a chart"));
+    table.AddString(ID_VIEW_STATISTICS, QStringLiteral("Show or hide the statistics of the selected session"));
+    table.AddString(ID_SESSION_EVENTS, QStringLiteral("List when each cell's OC and ODC bits were set and cleared"));
+    table.AddString(ID_EVENTS_EXPORT, QStringLiteral("Export the listed events to a csv file"));
 }
 
 } // namespace
@@ -102,6 +112,7 @@ void AddKoveloResources(ResourceTable& table)
     table.AddMenu(IDR_MAINFRAME, MainMenu());
     table.AddMenu(IDR_SESSIONFRAME, SessionMenu());
     table.AddMenu(IDR_POPUP_EDIT, EditPopup());
+    table.AddMenu(IDR_POPUP_EVENTS, EventsPopup());
     table.AddAccelerators(IDR_MAINFRAME, MainAccelerators());
     table.AddToolbar(IDR_MAINFRAME, MainToolbar());
     table.AddIcon(IDR_MAINFRAME, QStringLiteral(":/icons/kovelo.svg"));

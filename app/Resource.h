@@ -4,6 +4,7 @@
 
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDR_POPUP_EDIT = 119;
+constexpr int IDR_POPUP_EVENTS = 120;
 constexpr int IDS_TOOLBAR_STANDARD = 124;
 constexpr int IDR_MAINFRAME = 128;
 constexpr int IDR_MAINFRAME_256 = 129;
@@ -19,6 +20,9 @@ constexpr int ID_SESSION_EXPORT = 32772;
 constexpr int ID_SESSION_FILTER = 32773;
 constexpr int ID_SESSIONS_EXTRACT = 32774;
 constexpr int ID_SESSION_CHART = 32775;
+constexpr int ID_VIEW_STATISTICS = 32776;
+constexpr int ID_SESSION_EVENTS = 32777;
+constexpr int ID_EVENTS_EXPORT = 32778;
 
 constexpr int AFX_IDS_APP_TITLE = 57344;
 constexpr int AFX_IDS_IDLEMESSAGE = 57345;

@@ -1,6 +1,7 @@
 // Benchmarks of a session window on one simulated session of a million samples: opening it
-// with Expand Session up to the shown window, switching Filter on and off, and the memory a
-// row costs beyond the samples themselves. All on wall-clock time, under the offscreen
+// with Expand Session up to the shown window, switching Filter on and off, the memory a row
+// costs beyond the samples themselves, and the main window's statistics pane following the
+// selection onto the session. All on wall-clock time, under the offscreen
 // platform unless another is asked for.
 
 #include "app/KoveloApp.h"
@@ -17,6 +18,7 @@
 #include "windows/SessionDoc.h"
 #include "windows/SessionFrame.h"
 #include "windows/SessionView.h"
+#include "windows/StatisticsPane.h"
 
 #include <QApplication>
 #include <QFile>
@@ -263,12 +265,34 @@ void FilterSwitch(benchmark::State& state, bool toOn)
 void BM_FilterOn(benchmark::State& state) { FilterSwitch(state, true); }
 void BM_FilterOff(benchmark::State& state) { FilterSwitch(state, false); }
 
+// Times the statistics pane following the main list's selection onto the session, with the
+// pane shown again.
+void BM_StatisticsFollowSelection(benchmark::State& state)
+{
+    SessionBench& bench = SessionBench::Get();
+    CKoveloView* view = bench.ready ? bench.MainView() : nullptr;
+    if (!view || !view->m_statisticsPane || view->m_statisticsPane->isHidden()) {
+        state.SkipWithError("no statistics pane shown");
+        return;
+    }
+    for (auto _ : state) {
+        view->m_sessionList.SelectItem(-1);
+        SessionBench::Flush();
+        const auto start = std::chrono::steady_clock::now();
+        view->m_sessionList.SelectItem(0);
+        SessionBench::Flush();
+        state.SetIterationTime(SecondsSince(start));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * SessionSamples));
+}
+
 } // namespace
 
 BENCHMARK(BM_ExpandMemoryPerRow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExpandSession)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FilterOn)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FilterOff)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StatisticsFollowSelection)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {

@@ -540,7 +540,8 @@ TEST_F(Commands, ViewMenuTogglesTheBarsWithCheckMarks)
     CMainFrame* frame = MainFrame();
     QMenu* view = MenuNamed(frame, QStringLiteral("View"));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(OpenedMenuTexts(view), (QStringList{QStringLiteral("Toolbar"), QStringLiteral("Status Bar")}));
+    EXPECT_EQ(OpenedMenuTexts(view),
+              (QStringList{QStringLiteral("Toolbar"), QStringLiteral("Status Bar"), QStringLiteral("Statistics")}));
     struct Case { int id; QWidget* bar; };
     const Case cases[] = {{ID_VIEW_TOOLBAR, &frame->m_toolBar}, {ID_VIEW_STATUS_BAR, &frame->m_statusBar}};
     for (const Case& c : cases) {

@@ -110,7 +110,7 @@ TEST_F(SessionWindow, PromptOfAClickedMenuBarCommandGoesWhenThePointerLeaves)
     EXPECT_EQ(frame->m_statusBar.MessageText(), QStringLiteral("Ready"));
 }
 
-TEST_F(SessionWindow, MenuBarHoldsExportFilterAndChartAndTheStatusBarOnePane)
+TEST_F(SessionWindow, MenuBarHoldsExportFilterChartAndEventsAndTheStatusBarOnePane)
 {
     StartWithTwoSessions();
     CSessionFrame* frame = Expand(1);
@@ -121,7 +121,8 @@ TEST_F(SessionWindow, MenuBarHoldsExportFilterAndChartAndTheStatusBarOnePane)
         items << action->text();
         EXPECT_EQ(action->menu(), nullptr) << action->text().toStdString();
     }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Export"), QStringLiteral("Filter"), QStringLiteral("Chart")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Export"), QStringLiteral("Filter"), QStringLiteral("Chart"),
+                                  QStringLiteral("Events")}));
     EXPECT_EQ(frame->m_statusBar.PaneCount(), 1);
     EXPECT_EQ(frame->findChildren<QToolBar*>().size(), 0);
 }

@@ -1,5 +1,6 @@
 #include "windows/KoveloView.h"
 
+#include "analysis/SessionAnalysis.h"
 #include "app/Resource.h"
 #include "export/DefaultNames.h"
 #include "export/SaveWithDialog.h"
@@ -11,11 +12,18 @@
 #include "framework/WinApp.h"
 #include "recording/KoveloDoc.h"
 #include "recording/Messages.h"
+#include "settings/ParameterStore.h"
 #include "windows/SessionDoc.h"
 #include "windows/SessionFrame.h"
 #include "windows/SessionView.h"
+#include "windows/StatisticsPane.h"
+
+#include <QItemSelectionModel>
 
 namespace {
+
+// Whether the statistics pane shows: 1 or 0.
+constexpr const char* StatisticsPaneKey = "StatisticsPane";
 
 void ReportSegmentationEnd(SegmentationEnd end, const CFileMgr& file)
 {
@@ -44,6 +52,8 @@ CKoveloView::CKoveloView() : CFormView(IDD_KOVELO_FORM, QSize(214, 182))
     OnUpdateCommand(ID_SESSIONS_EXTRACT, updateSessionCommand);
     OnCommand(ID_SESSIONS_EXPAND, [this] { OnExpandSession(); });
     OnCommand(ID_SESSIONS_EXTRACT, [this] { OnExtractSessionData(); });
+    OnCommand(ID_VIEW_STATISTICS, [this] { OnViewStatistics(); });
+    OnUpdateCommand(ID_VIEW_STATISTICS, [this](CCmdUI& ui) { OnUpdateViewStatistics(ui); });
 }
 
 CKoveloDoc* CKoveloView::GetDocument() const
@@ -62,12 +72,21 @@ void CKoveloView::OnInitialUpdate()
     CFormView::OnInitialUpdate();
     SetScrollSizes(QSize(0, 0));
     m_sessionList.setGeometry(GetClientRect());
+    CFrameWndEx* frame = GetParentFrame();
+    if (!m_statisticsPane && frame) {
+        m_statisticsPane = new CStatisticsPane(frame);
+        m_statisticsPane->setVisible(ParameterStore::GetInt(StatisticsPaneKey, 1) != 0);
+        connect(m_sessionList.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { ShowSelectedStatistics(); });
+    }
+    ShowSelectedStatistics();
 }
 
 void CKoveloView::OnUpdate(CView*, long, void*)
 {
     CKoveloDoc* document = GetDocument();
     m_sessionList.SetSessions(document->Sessions());
+    ShowSelectedStatistics();
     ReportSegmentationEnd(document->SegmentationOutcome(), document->FileMgr());
 }
 
@@ -108,6 +127,39 @@ void CKoveloView::OnDblClkSessionList()
 {
     if (m_sessionList.GetNextItem(-1, LVNI_SELECTED) != -1)
         OnExpandSession();
+}
+
+void CKoveloView::OnViewStatistics()
+{
+    if (!m_statisticsPane)
+        return;
+    const bool show = m_statisticsPane->isHidden();
+    m_statisticsPane->setVisible(show);
+    ParameterStore::SetInt(StatisticsPaneKey, show ? 1 : 0);
+    ShowSelectedStatistics();
+}
+
+void CKoveloView::OnUpdateViewStatistics(CCmdUI& ui) const
+{
+    ui.Enable(m_statisticsPane != nullptr);
+    ui.SetCheck(m_statisticsPane && !m_statisticsPane->isHidden());
+}
+
+void CKoveloView::ShowSelectedStatistics()
+{
+    if (!m_statisticsPane || m_statisticsPane->isHidden())
+        return;
+    const SessionPtr session = m_sessionList.GetSelectedSession();
+    if (!session) {
+        m_statisticsPane->ShowNone(QStringLiteral("No session selected"));
+        return;
+    }
+    CWaitCursor wait;
+    const std::optional<SessionAnalysis> analysis = AnalyzeSession(GetDocument()->FileMgr(), *session, false);
+    if (analysis)
+        m_statisticsPane->ShowStatistics(analysis->statistics);
+    else
+        m_statisticsPane->ShowNone(QString::fromStdString(Messages::WithPath(Messages::ErrorReading, GetDocument()->FileMgr().Path)));
 }
 
 CSessionDoc* CKoveloView::FindSessionDocument(const SessionPtr& session) const

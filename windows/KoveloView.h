@@ -4,8 +4,10 @@
 #include "framework/View.h"
 #include "lists/SessionListCtrl.h"
 
+class CCmdUI;
 class CKoveloDoc;
 class CSessionDoc;
+class CStatisticsPane;
 
 // The main window's view: the session list, and the commands on the selected session.
 class CKoveloView : public CFormView
@@ -28,7 +30,14 @@ public:
     void OnExtractSessionData();
     // The open session document that shows this very session object, or null.
     CSessionDoc* FindSessionDocument(const SessionPtr& session) const;
+    // Shows or hides the statistics pane beside the list; checked while it is shown.
+    void OnViewStatistics();
+    void OnUpdateViewStatistics(CCmdUI& ui) const;
+    // Shows the statistics of the selected session, read from the recording, while the pane shows.
+    void ShowSelectedStatistics();
 
     CSessionListCtrl m_sessionList;
     CMultiDocTemplate* m_pSessionTemplate = nullptr;
+    // Made with the frame's first view update; the frame owns it.
+    CStatisticsPane* m_statisticsPane = nullptr;
 };

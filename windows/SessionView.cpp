@@ -1,22 +1,28 @@
 #include "windows/SessionView.h"
 
+#include "analysis/SessionAnalysis.h"
 #include "app/Resource.h"
 #include "export/DefaultNames.h"
+#include "export/EventsCsv.h"
 #include "export/SaveWithDialog.h"
 #include "framework/FrameWnd.h"
 #include "framework/UserInteraction.h"
 #include "framework/WaitCursor.h"
 #include "recording/SampleText.h"
+#include "windows/EventsPane.h"
 #include "windows/SessionChartPane.h"
 #include "windows/SessionDoc.h"
 
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 constexpr int BorderWidth = 1;
 // The share of the frame's height that the chart pane takes when it is first shown.
 constexpr double ChartShare = 0.6;
+constexpr int TimeColumn = 1;
 }
 
 CSessionView::CSessionView() : CFormView(IDD_SESSION_FORM, QSize(588, 308))
@@ -25,6 +31,9 @@ CSessionView::CSessionView() : CFormView(IDD_SESSION_FORM, QSize(588, 308))
     OnCommand(ID_SESSION_EXPORT, [this] { OnExport(); });
     OnCommand(ID_SESSION_CHART, [this] { OnChart(); });
     OnUpdateCommand(ID_SESSION_CHART, [this](CCmdUI& ui) { OnUpdateChart(ui); });
+    OnCommand(ID_SESSION_EVENTS, [this] { OnEvents(); });
+    OnUpdateCommand(ID_SESSION_EVENTS, [this](CCmdUI& ui) { OnUpdateEvents(ui); });
+    OnCommand(ID_EVENTS_EXPORT, [this] { OnExportEvents(); });
 }
 
 CSessionDoc* CSessionView::GetDocument() const
@@ -54,6 +63,10 @@ void CSessionView::OnUpdate(CView*, long, void*)
     m_sampleList.SetSamples(document->SamplesBegin(), document->SamplesEnd());
     if (IsChartShown())
         m_chartPane->ShowSamples(document->SamplesBegin(), document->SamplesEnd());
+    // The selected event's entry in the list as it is now.
+    if (AreEventsShown())
+        if (const CellEvent* event = m_eventsPane->SelectedEvent())
+            SelectEvent(event);
 }
 
 void CSessionView::OnSize(int sizeType, int cx, int cy)
@@ -107,6 +120,7 @@ void CSessionView::OnChart()
         const CSessionDoc* document = GetDocument();
         m_chartPane->ShowSamples(document->SamplesBegin(), document->SamplesEnd());
     }
+    m_chartPane->m_chart.SetHighlight(m_highlight);
     m_chartPane->show();
     if (first)
         frame->resizeDocks({m_chartPane}, {static_cast<int>(frame->height() * ChartShare)}, Qt::Vertical);
@@ -116,4 +130,87 @@ void CSessionView::OnUpdateChart(CCmdUI& ui) const
 {
     ui.Enable();
     ui.SetCheck(IsChartShown());
+}
+
+bool CSessionView::AreEventsShown() const
+{
+    return m_eventsPane && !m_eventsPane->isHidden();
+}
+
+void CSessionView::OnEvents()
+{
+    CFrameWndEx* frame = GetParentFrame();
+    if (!frame)
+        return;
+    // The frame grows by the pane's width, so the list keeps its width, and gives it back.
+    const int separator = frame->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, frame);
+    if (AreEventsShown()) {
+        const int paneWidth = m_eventsPane->width() + separator;
+        m_eventsPane->hide();
+        SelectEvent(nullptr);
+        frame->resize(std::max(frame->width() - paneWidth, frame->minimumWidth()), frame->height());
+        return;
+    }
+    if (!m_eventsPane) {
+        m_eventsPane = new CEventsPane(frame, this);
+        m_eventsPane->OnEventSelected = [this](const CellEvent* event) { SelectEvent(event); };
+        CWaitCursor wait;
+        const CSessionDoc* document = GetDocument();
+        m_eventsPane->SetEvents(AnalyzeSamples(document->m_samples.begin(), document->m_samples.end()).events);
+    }
+    const int paneWidth = m_eventsPane->sizeHint().width();
+    frame->resize(frame->width() + paneWidth + separator, frame->height());
+    m_eventsPane->show();
+    frame->resizeDocks({m_eventsPane}, {paneWidth}, Qt::Horizontal);
+    if (const CellEvent* event = m_eventsPane->SelectedEvent())
+        SelectEvent(event);
+}
+
+void CSessionView::OnUpdateEvents(CCmdUI& ui) const
+{
+    ui.Enable();
+    ui.SetCheck(AreEventsShown());
+}
+
+int CSessionView::RowHolding(std::int64_t index) const
+{
+    const CSessionDoc* document = GetDocument();
+    const auto begin = document->SamplesBegin();
+    const auto end = document->SamplesEnd();
+    // Entries in record order; a summary stands at its first sample's index.
+    const auto after = std::upper_bound(begin, end, index,
+                                        [](std::int64_t wanted, const SamplePtr& entry) { return wanted < entry->GetIndex(); });
+    return after == begin ? -1 : static_cast<int>(after - begin) - 1;
+}
+
+void CSessionView::SelectEvent(const CellEvent* event)
+{
+    m_highlight.reset();
+    if (event) {
+        const int row = RowHolding(event->setIndex);
+        if (row >= 0) {
+            m_sampleList.SelectItem(row);
+            m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn));
+        }
+        const CSessionDoc* document = GetDocument();
+        const boost::posix_time::ptime end
+            = event->clearIndex || document->m_samples.empty() ? event->clearTime : document->m_samples.back()->GetTime();
+        if (!event->setTime.is_special() && !end.is_special())
+            m_highlight = CellHighlight{event->mask == MaskKind::OC ? OCMap : ODCMap, event->cell,
+                                        ChartSeconds(event->setTime), ChartSeconds(end)};
+    }
+    if (m_chartPane)
+        m_chartPane->m_chart.SetHighlight(m_highlight);
+}
+
+void CSessionView::OnExportEvents()
+{
+    if (!m_eventsPane)
+        return;
+    const std::vector<CellEvent> events = m_eventsPane->ListedEvents();
+    FileDialogRequest request;
+    request.defaultName = QString::fromStdString(DefaultEventsName(GetDocument()->GetSession()->StartTime));
+    request.defaultExtension = QStringLiteral("csv");
+    request.filters = {QStringLiteral("CSV (*.csv)"), QStringLiteral("All (*.*)")};
+    SaveWithDialog(request, [&events](const std::string& path) { return WriteEventsCsvFile(path, events); });
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "charts/ChartPainter.h"
 #include "framework/View.h"
 #include "lists/SampleListCtrl.h"
 
+#include <optional>
+
 class CCmdUI;
+class CEventsPane;
 class CSessionChartPane;
+struct CellEvent;
 class CSessionDoc;
 
 // The session window's view: the sample list, fitted to its columns.
@@ -27,11 +32,26 @@ public:
     // Shows or hides the chart pane below the list; checked while it is shown.
     void OnChart();
     void OnUpdateChart(CCmdUI& ui) const;
+    // Shows or hides the events pane right of the list; checked while it is shown.
+    void OnEvents();
+    void OnUpdateEvents(CCmdUI& ui) const;
+    // Selects the listed entry that holds the event's set sample and outlines the event's run
+    // on the chart; null takes the outline away.
+    void SelectEvent(const CellEvent* event);
+    // Writes the events as the pane lists them to a CSV file that the user names.
+    void OnExportEvents();
 
     CSampleListCtrl m_sampleList;
-    // Made on first use; the frame owns it.
+    // Made on first use; the frame owns them.
     CSessionChartPane* m_chartPane = nullptr;
+    CEventsPane* m_eventsPane = nullptr;
 
 private:
     bool IsChartShown() const;
+    bool AreEventsShown() const;
+    // The row of the listed entry that holds the sample of the record index; -1 for none.
+    int RowHolding(std::int64_t index) const;
+
+    // The run outlined on the chart, kept while the chart is hidden.
+    std::optional<CellHighlight> m_highlight;
 };

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "analysis/SessionAnalysis.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <array>
+#include <optional>
+
+class CFrameWndEx;
+
+// The main window's pane of the selected session's statistics: its extent, the three
+// measurements' lowest, mean and highest values, the time spent charging, discharging and
+// idle, the flag counts and, per cell, how often and how long its OC and ODC bits were set.
+class CStatisticsPane : public QDockWidget
+{
+public:
+    enum Field
+    {
+        Duration,
+        Samples,
+        TemperatureMin, TemperatureMean, TemperatureMax,
+        StackMin, StackMean, StackMax,
+        ChargeRateMin, ChargeRateMean, ChargeRateMax,
+        Charging,
+        Discharging,
+        Idle,
+        FlagI,
+        FlagB,
+        FieldCount
+    };
+    // The cell table's columns.
+    enum CellColumn { OCEvents, OCTime, ODCEvents, ODCTime, CellColumnCount };
+
+    explicit CStatisticsPane(CFrameWndEx* frame);
+
+    // Shows the statistics; none blanks the pane, with the note beneath saying why.
+    void ShowStatistics(const SessionStatistics& statistics);
+    void ShowNone(const QString& note);
+
+    QString FieldText(Field field) const { return m_fields[field]->text(); }
+    QString CellText(int cell, CellColumn column) const;
+    QString Note() const { return m_note.text(); }
+
+    QTableWidget m_cells;
+
+private:
+    std::array<QLabel*, FieldCount> m_fields{};
+    QLabel m_note;
+};
