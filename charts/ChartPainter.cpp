@@ -251,7 +251,7 @@ private:
         PaintBlockTitle(block, QString::fromLatin1(MapTitles[map]), colour);
     }
 
-    // The outline around the highlighted run, cut at the block's edges.
+    // The outline around the highlighted run, cut at the block's left and right edges.
     void PaintHighlight(CellMapKind map, const QRect& block)
     {
         const std::optional<CellHighlight>& run = m_view.highlight;
@@ -268,7 +268,7 @@ private:
         const int top = block.top() + run->cell * rowHeight - 1;
         const QRect outline(QPoint(left, top), QPoint(right, top + rowHeight + 1));
         m_painter.save();
-        m_painter.setClipRect(block);
+        m_painter.setClipRect(block.adjusted(0, -2, 0, 2));
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setPen(QPen(HighlightColour, 2));
         m_painter.setBrush(Qt::NoBrush);

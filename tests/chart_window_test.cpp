@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace {
@@ -386,5 +388,52 @@ TEST(ChartImage, TimeLabelsStayInsideTheChart)
         for (int y = axis.top(); y <= std::min(axis.bottom(), size.height() - 1); ++y)
             for (int x = width - 2; x < width; ++x)
                 ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+}
+
+// An outlined run changes only the pixels around its cell's row, from its start to its end,
+// in its own map; one outside the shown range changes nothing.
+TEST(ChartImage, HighlightOutlinesTheRunInItsCellsRow)
+{
+    std::vector<SamplePtr> samples;
+    for (int i = 0; i < 120; ++i)
+        samples.push_back(MakeSample(At(9, i / 60, i % 60), i));
+    const ChartData data = BuildChartData(samples.begin(), samples.end());
+    const QSize size(640, 480);
+    const TimeRange shown{data.first, data.first + 60};
+    const ChartLayout layout = LayOutChart(size);
+    const QImage plain = RenderChart(data, {shown}, size);
+    struct Case
+    {
+        CellHighlight run;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{ODCMap, 3, data.first + 10, data.first + 20}, true},
+        {{OCMap, 19, data.first + 40, data.first + 90}, true},   // cut at the block's right edge
+        {{OCMap, 0, data.first + 70, data.first + 80}, false},   // after the shown range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.run.map << " " << c.run.cell);
+        const QImage image = RenderChart(data, {shown, std::nullopt, c.run}, size);
+        QRect changed;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (image.pixel(x, y) != plain.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        if (!c.drawn) {
+            EXPECT_TRUE(changed.isNull());
+            continue;
+        }
+        const QRect block = layout.cellMaps[c.run.map];
+        const int rowTop = block.top() + c.run.cell * layout.cellRowHeight;
+        const int left = static_cast<int>(std::floor(layout.X(shown, c.run.start)));
+        const int right = std::min(static_cast<int>(std::ceil(layout.X(shown, c.run.end))) + 1, block.right());
+        EXPECT_GE(changed.left(), left - 1);
+        EXPECT_LE(changed.left(), left + 1);
+        EXPECT_GE(changed.right(), right - 1);
+        EXPECT_LE(changed.right(), right);
+        EXPECT_GE(changed.top(), rowTop - 2);
+        EXPECT_LE(changed.bottom(), rowTop + layout.cellRowHeight + 2);
     }
 }

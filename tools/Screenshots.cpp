@@ -3,6 +3,7 @@
 #include "app/KoveloApp.h"
 #include "app/Resource.h"
 #include "framework/FrameWnd.h"
+#include "windows/EventsPane.h"
 #include "windows/KoveloView.h"
 #include "windows/SessionDoc.h"
 #include "windows/SessionView.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
     if (!app.InitInstance())
         return 2;
     CFrameWndEx* mainFrame = app.m_pMainWnd;
-    mainFrame->setGeometry(20, 20, 560, 420);
+    mainFrame->setGeometry(20, 20, 900, 560);
     auto* mainView = dynamic_cast<CKoveloView*>(mainFrame->GetActiveView());
     mainView->m_sessionList.SelectItem(LongestSessionRow(mainView->m_sessionList));
     bool ok = Save(mainFrame, out.filePath(QStringLiteral("main-window.png")));
@@ -137,6 +138,16 @@ int main(int argc, char** argv)
     sessionFrame->resize(sessionFrame->width(), 760);
     sessionFrame->ExecuteCommand(ID_SESSION_CHART);
     ok = Save(sessionFrame, out.filePath(QStringLiteral("chart.png"))) && ok;
+
+    // The longest event of cell K, selected: its sample in the list, the cursor and its
+    // outlined run.
+    sessionFrame->ExecuteCommand(ID_SESSION_EVENTS);
+    CEventsPane* events = sessionView->m_eventsPane;
+    events->m_cellChoice.setCurrentIndex(11);
+    events->m_table.sortByColumn(CCellEventModel::DurationColumn, Qt::DescendingOrder);
+    events->SelectRow(0);
+    ok = Save(sessionFrame, out.filePath(QStringLiteral("events.png"))) && ok;
+    sessionFrame->ExecuteCommand(ID_SESSION_EVENTS);
 
     QDir folder(scratch.path());
     folder.mkdir(QStringLiteral("recordings"));

@@ -190,7 +190,7 @@ void CSessionView::SelectEvent(const CellEvent* event)
         const int row = RowHolding(event->setIndex);
         if (row >= 0) {
             m_sampleList.SelectItem(row);
-            m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn));
+            m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn), QAbstractItemView::PositionAtCenter);
         }
         const CSessionDoc* document = GetDocument();
         const boost::posix_time::ptime end
