@@ -313,8 +313,8 @@ TEST_F(EventsPaneTest, MenuBarItemTogglesThePaneWithCheckMarkAndPrompt)
 TEST_F(EventsPaneTest, ListsEveryEventSortedByColumn)
 {
     Open();
-    QAbstractItemModelTester tester(&pane->m_model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    QAbstractItemModelTester proxyTester(&pane->m_filter, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&pane->m_model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester proxyTester(&pane->m_filter, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(Rows(), (QStringList{OCA, ODCB, ODCC, OCC}));
     EXPECT_EQ(pane->m_count.text(), QStringLiteral("4 events"));
 
@@ -346,6 +346,7 @@ TEST_F(EventsPaneTest, ListsEveryEventSortedByColumn)
 TEST_F(EventsPaneTest, FiltersByMaskAndCell)
 {
     Open();
+    QAbstractItemModelTester tester(&pane->m_filter, QAbstractItemModelTester::FailureReportingMode::Fatal);
     struct Case
     {
         int mask;   // choice index: All, OC, ODC
