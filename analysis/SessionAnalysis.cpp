@@ -75,7 +75,10 @@ void SessionAnalyzer::AddRun(std::int64_t count, IndexAt indexAt, RecordAt recor
     // A temperature that repeats the last one changes neither its lowest nor its highest.
     if (const std::uint32_t bits = record.words[3] & TemperatureBits; bits != r.temperatureBits) {
         r.temperatureBits = bits;
-        r.lastTemperature = SampleDecode::Temperature(record.words[3]);
+        KnownTemperature& known = m_knownTemperatures[(bits ^ bits >> 16) & 0xFF];
+        if (known.bits != bits)
+            known = {bits, SampleDecode::Temperature(bits)};
+        r.lastTemperature = known.temperature;
         Include(r.temperature, r.lastTemperature);
     }
     r.temperatureSum += r.lastTemperature;

@@ -152,6 +152,13 @@ private:
     std::vector<CellEvent> m_events;
     std::array<std::array<Slot, AnalysisCellCount>, MaskKindCount> m_slots{};
     std::uint32_t m_setBits[MaskKindCount] = {0, 0};
+    // Temperatures decoded so far, at a hash of their bits: a session has few of them.
+    struct KnownTemperature
+    {
+        std::uint32_t bits = ~0u;
+        double temperature = 0;
+    };
+    std::array<KnownTemperature, 256> m_knownTemperatures{};
 };
 
 // The analysis of raw samples, as a session document holds them.

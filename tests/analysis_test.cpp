@@ -166,6 +166,39 @@ TEST(SessionAnalysis, ValuesAndFlagsOfTheSamples)
     EXPECT_EQ(s.flagBSamples, 1);
 }
 
+// Temperatures as the samples give them, also when they return after others and when two of
+// them share the low bits of their raw values.
+TEST(SessionAnalysis, TemperaturesAsTheSamplesGiveThem)
+{
+    const std::vector<int> cases[] = {
+        {500, 510, 520, 530},
+        {300, 556, 300, 556, 300},
+        {556, 300, 300, 812, 556},
+        {700, 0, 700, 1023},
+    };
+    for (const std::vector<int>& values : cases) {
+        SCOPED_TRACE(values.front());
+        SessionAnalyzer analyzer;
+        double sum = 0;
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            RecordFields f = At(10, 0, static_cast<int>(i));
+            f.tempValue = values[i];
+            const SampleRecord record = BuildRecord(f);
+            analyzer.Add(static_cast<std::int64_t>(i), record);
+            const double temperature = CSample(static_cast<std::int32_t>(i), record).GetTemperature();
+            sum += temperature;
+            lowest = std::min(lowest, temperature);
+            highest = std::max(highest, temperature);
+        }
+        const ValueRange t = analyzer.Result().statistics.temperature;
+        EXPECT_EQ(t.min, lowest);
+        EXPECT_EQ(t.max, highest);
+        EXPECT_EQ(t.mean, sum / static_cast<double>(values.size()));
+    }
+}
+
 TEST(SessionAnalysis, NoSamplesGiveZeros)
 {
     const SessionStatistics s = SessionAnalyzer().Result().statistics;
