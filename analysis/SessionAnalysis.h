@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/FileMgr.h"
+#include "recording/SampleDecode.h"
 #include "recording/Sample.h"
 #include "recording/SampleRecord.h"
 #include "recording/Session.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -80,6 +82,8 @@ struct SessionAnalysis
     std::vector<CellEvent> events;   // by set index, OC before ODC, then cell A to T
 };
 
+using AnalysisSampleIterator = std::vector<SamplePtr>::const_iterator;
+
 // Takes the samples of one session in file order and keeps its statistics and events.
 class SessionAnalyzer
 {
@@ -88,6 +92,9 @@ public:
     explicit SessionAnalyzer(bool collectEvents = true);
 
     void Add(std::int64_t index, const SampleRecord& record);
+    // The count records from firstIndex on, as the recording holds them (20 bytes each).
+    void AddRecords(std::int64_t firstIndex, const unsigned char* bytes, std::int64_t count);
+    void AddSamples(AnalysisSampleIterator begin, AnalysisSampleIterator end);
     // The analysis of the samples added so far.
     SessionAnalysis Result() const;
 
@@ -99,22 +106,60 @@ private:
         std::size_t event = 0;
     };
 
-    void CountStep(const SampleRecord& from, const SampleRecord& to);
-    void FollowCells(std::int64_t index, const SampleRecord& record);
-    void Set(MaskKind mask, int cell, std::int64_t index, const SampleRecord& record);
-    void Clear(MaskKind mask, int cell, std::int64_t index, const SampleRecord& record);
-    void AddValues(const SampleRecord& record);
+    static constexpr ValueRange NoValues = {std::numeric_limits<double>::infinity(), 0,
+                                            -std::numeric_limits<double>::infinity()};
+
+    // The figures every sample changes. A run of samples is added to a copy in locals, which
+    // the compiler can keep in registers.
+    struct Running
+    {
+        std::int64_t samples = 0;
+        std::int64_t durationSeconds = 0;
+        std::int64_t chargingSeconds = 0;
+        std::int64_t dischargingSeconds = 0;
+        std::int64_t flagISamples = 0;
+        std::int64_t flagBSamples = 0;
+        // Lowest and highest so far (none: infinities), and the sums.
+        ValueRange temperature = NoValues;
+        double temperatureSum = 0;
+        std::uint32_t stackRawLowest = ~0u;
+        std::uint32_t stackRawHighest = 0;
+        double stackSum = 0;
+        int chargeRateLowest = std::numeric_limits<int>::max();
+        int chargeRateHighest = std::numeric_limits<int>::min();
+        std::int64_t chargeRateSum = 0;
+        // The last sample's time and charge rate, for the step from it to the next.
+        SampleDecode::SecondsDecoder seconds;
+        SampleDecode::DecodedSeconds lastSeconds;
+        int lastChargeRate = 0;
+        // The temperature of the last temperature bits met; consecutive samples often repeat them.
+        std::uint32_t temperatureBits = ~0u;
+        double lastTemperature = 0;
+    };
+
+    template <typename IndexAt, typename RecordAt>
+    void AddRun(std::int64_t count, IndexAt indexAt, RecordAt recordAt);
+    void AddTo(Running& running, std::int64_t index, const SampleRecord& record);
+    // The events of the cells whose bits changed with the sample of that index and word 0.
+    void FollowCells(std::int64_t index, std::uint32_t word0, std::uint32_t ocBits, std::uint32_t odcBits,
+                     std::int64_t durationSeconds);
+    void Set(MaskKind mask, int cell, std::int64_t index, std::uint32_t word0, std::int64_t durationSeconds);
+    void Clear(MaskKind mask, int cell, std::int64_t index, std::uint32_t word0, std::int64_t durationSeconds);
 
     bool m_collectEvents;
-    SessionStatistics m_statistics;
+    Running m_running;
+    std::array<std::array<CellActivity, AnalysisCellCount>, MaskKindCount> m_cells{};
     std::vector<CellEvent> m_events;
     std::array<std::array<Slot, AnalysisCellCount>, MaskKindCount> m_slots{};
     std::uint32_t m_setBits[MaskKindCount] = {0, 0};
-    double m_sums[3] = {0, 0, 0};
-    std::optional<SampleRecord> m_previous;
+    // Temperatures decoded so far, at a hash of their bits: a session has few of them.
+    struct KnownTemperature
+    {
+        std::uint32_t bits = ~0u;
+        double temperature = 0;
+    };
+    std::array<KnownTemperature, 256> m_knownTemperatures{};
 };
-
-using AnalysisSampleIterator = std::vector<SamplePtr>::const_iterator;
 
 // The analysis of raw samples, as a session document holds them.
 SessionAnalysis AnalyzeSamples(AnalysisSampleIterator begin, AnalysisSampleIterator end);

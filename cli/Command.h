@@ -24,6 +24,8 @@ struct Command
 
 extern const Command SessionsCommand;
 extern const Command SamplesCommand;
+extern const Command StatsCommand;
+extern const Command EventsCommand;
 extern const Command ExportCommand;
 extern const Command ExtractCommand;
 extern const Command PlotCommand;

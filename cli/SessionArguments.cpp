@@ -30,6 +30,15 @@ bool ParseSessionArguments(const Arguments& arguments, const SessionOptions& opt
                 return false;
             }
             parsed.output = arguments[i];
+        } else if (options.format && argument == "--format") {
+            if (++i == arguments.size()) {
+                problem = "--format needs tsv, csv or json";
+                return false;
+            }
+            if (!ParseTableFormat(arguments[i], parsed.format)) {
+                problem = "unknown format " + arguments[i] + ": use tsv, csv or json";
+                return false;
+            }
         } else if (IsOption(argument)) {
             problem = "unknown option " + argument;
             return false;
@@ -37,12 +46,15 @@ bool ParseSessionArguments(const Arguments& arguments, const SessionOptions& opt
             positional.push_back(argument);
         }
     }
-    if (positional.size() != 2) {
-        problem = "the command takes a file and a session number";
+    if (positional.size() != 2 && !(options.sessionOptional && positional.size() == 1)) {
+        problem = options.sessionOptional ? "the command takes a file and at most one session number"
+                                          : "the command takes a file and a session number";
         return false;
     }
     parsed.path = positional[0];
-    parsed.session = positional[1];
+    parsed.everySession = positional.size() == 1;
+    if (!parsed.everySession)
+        parsed.session = positional[1];
     return true;
 }
 

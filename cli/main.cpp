@@ -12,6 +12,8 @@ namespace {
 const Command* const Commands[] = {
     &SessionsCommand,
     &SamplesCommand,
+    &StatsCommand,
+    &EventsCommand,
     &ExportCommand,
     &ExtractCommand,
     &PlotCommand,

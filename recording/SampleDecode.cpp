@@ -96,16 +96,4 @@ double Temperature(std::uint32_t word3)
     return TemperatureTable[(ratio - 950) / 100];
 }
 
-double Stack(std::uint32_t word4)
-{
-    const std::uint32_t raw = (word4 >> 16) & 0x3FF;
-    return 33.0 - raw * 0.03225806451612903;
-}
-
-std::int16_t ChargeRate(std::uint32_t word4)
-{
-    const int raw = static_cast<int>(word4 & 0x7FF);
-    return static_cast<std::int16_t>(raw & 0x400 ? raw - 0x800 : raw);
-}
-
 } // namespace SampleDecode

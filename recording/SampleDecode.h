@@ -35,7 +35,59 @@ constexpr std::int64_t SecondsOfDay(std::uint32_t word0)
 }
 
 double Temperature(std::uint32_t word3);
-double Stack(std::uint32_t word4);
-std::int16_t ChargeRate(std::uint32_t word4);
+
+// The stack's raw value of word 4, and the stack it stands for: the higher the raw value,
+// the lower the stack.
+constexpr std::uint32_t StackRaw(std::uint32_t word4)
+{
+    return (word4 >> 16) & 0x3FF;
+}
+
+constexpr double StackOfRaw(std::uint32_t raw)
+{
+    return 33.0 - raw * 0.03225806451612903;
+}
+
+constexpr double Stack(std::uint32_t word4)
+{
+    return StackOfRaw(StackRaw(word4));
+}
+
+constexpr std::int16_t ChargeRate(std::uint32_t word4)
+{
+    const int raw = static_cast<int>(word4 & 0x7FF);
+    return static_cast<std::int16_t>(raw & 0x400 ? raw - 0x800 : raw);
+}
+
+// SecondsSince2000 of a record's word 0, when its date decodes.
+struct DecodedSeconds
+{
+    bool valid = false;
+    std::int64_t seconds = 0;
+};
+
+// SecondsSince2000 of record after record, reusing the day count while the date bits repeat.
+class SecondsDecoder
+{
+public:
+    DecodedSeconds Of(std::uint32_t word0)
+    {
+        const std::uint32_t date = word0 & DateBits;
+        if (date != m_date) {
+            m_date = date;
+            std::int64_t days = 0;   // a local, so that a decoder kept in locals stays there
+            m_valid = DaysSince2000(word0, days);
+            m_days = days;
+        }
+        if (!m_valid)
+            return {};
+        return {true, m_days * 86400 + SecondsOfDay(word0)};
+    }
+
+private:
+    std::uint32_t m_date = ~DateBits;   // matches no date: nothing decoded yet
+    bool m_valid = false;
+    std::int64_t m_days = 0;
+};
 
 } // namespace SampleDecode

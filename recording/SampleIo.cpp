@@ -22,16 +22,6 @@ void WriteSample(std::ostream& out, const CSample& sample)
     out.write(reinterpret_cast<const char*>(bytes), SampleRecord::Size);
 }
 
-SampleRecord RecordFromBytes(const unsigned char* bytes)
-{
-    SampleRecord record;
-    for (std::uint32_t& word : record.words) {
-        word = WordFromBytes(bytes);
-        bytes += 4;
-    }
-    return record;
-}
-
 void RecordToBytes(const SampleRecord& record, unsigned char* bytes)
 {
     for (const std::uint32_t word : record.words) {

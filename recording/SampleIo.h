@@ -19,5 +19,9 @@ inline std::uint32_t WordFromBytes(const unsigned char* bytes)
 }
 
 // Big-endian conversion of a whole record.
-SampleRecord RecordFromBytes(const unsigned char* bytes);
+inline SampleRecord RecordFromBytes(const unsigned char* bytes)
+{
+    return {{WordFromBytes(bytes), WordFromBytes(bytes + 4), WordFromBytes(bytes + 8), WordFromBytes(bytes + 12),
+             WordFromBytes(bytes + 16)}};
+}
 void RecordToBytes(const SampleRecord& record, unsigned char* bytes);

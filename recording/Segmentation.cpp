@@ -65,33 +65,7 @@ private:
     std::int64_t m_count = 0;
 };
 
-struct SampleSecond
-{
-    bool valid = false;
-    std::int64_t seconds = 0;
-};
-
-// Seconds since 2000 of word 0, reusing the day count while the date bits repeat.
-class SecondsDecoder
-{
-public:
-    SampleSecond Of(std::uint32_t word0)
-    {
-        const std::uint32_t date = word0 & SampleDecode::DateBits;
-        if (date != m_date) {
-            m_date = date;
-            m_valid = SampleDecode::DaysSince2000(word0, m_days);
-        }
-        if (!m_valid)
-            return {};
-        return {true, m_days * 86400 + SampleDecode::SecondsOfDay(word0)};
-    }
-
-private:
-    std::uint32_t m_date = ~SampleDecode::DateBits;   // matches no date: nothing decoded yet
-    bool m_valid = false;
-    std::int64_t m_days = 0;
-};
+using SampleSecond = SampleDecode::DecodedSeconds;
 
 bool IsBreak(const SampleSecond& before, const SampleSecond& after)
 {
@@ -152,7 +126,7 @@ SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const S
     const std::int64_t count = file.SampleCount;
     RecordBlocks blocks(file.Stream, std::min(count, SegmentationBlockRecords));
     SessionCutter cutter(blocks, sink);
-    SecondsDecoder decoder;
+    SampleDecode::SecondsDecoder decoder;
     for (std::int64_t start = 0; start < count; start += SegmentationBlockRecords) {
         const std::int64_t size = std::min(SegmentationBlockRecords, count - start);
         if (!blocks.ReadNext(size))

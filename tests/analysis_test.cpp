@@ -166,6 +166,39 @@ TEST(SessionAnalysis, ValuesAndFlagsOfTheSamples)
     EXPECT_EQ(s.flagBSamples, 1);
 }
 
+// Temperatures as the samples give them, also when they return after others and when two of
+// them share the low bits of their raw values.
+TEST(SessionAnalysis, TemperaturesAsTheSamplesGiveThem)
+{
+    const std::vector<int> cases[] = {
+        {500, 510, 520, 530},
+        {300, 556, 300, 556, 300},
+        {556, 300, 300, 812, 556},
+        {700, 0, 700, 1023},
+    };
+    for (const std::vector<int>& values : cases) {
+        SCOPED_TRACE(values.front());
+        SessionAnalyzer analyzer;
+        double sum = 0;
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            RecordFields f = At(10, 0, static_cast<int>(i));
+            f.tempValue = values[i];
+            const SampleRecord record = BuildRecord(f);
+            analyzer.Add(static_cast<std::int64_t>(i), record);
+            const double temperature = CSample(static_cast<std::int32_t>(i), record).GetTemperature();
+            sum += temperature;
+            lowest = std::min(lowest, temperature);
+            highest = std::max(highest, temperature);
+        }
+        const ValueRange t = analyzer.Result().statistics.temperature;
+        EXPECT_EQ(t.min, lowest);
+        EXPECT_EQ(t.max, highest);
+        EXPECT_EQ(t.mean, sum / static_cast<double>(values.size()));
+    }
+}
+
 TEST(SessionAnalysis, NoSamplesGiveZeros)
 {
     const SessionStatistics s = SessionAnalyzer().Result().statistics;
@@ -202,6 +235,48 @@ TEST(SessionAnalysis, StreamedFromTheFileEqualsTheSamples)
         events += static_cast<std::int64_t>(fromSamples.events.size());
     }
     EXPECT_GT(events, 0);
+}
+
+// A session longer than a read block, streamed in blocks and added sample by sample: every
+// figure the same.
+TEST(SessionAnalysis, BlocksAndSingleSamplesGiveTheSameAnalysis)
+{
+    TempDir dir;
+    const std::vector<SampleRecord> records =
+        SimulateSession(11, 10000, boost::posix_time::ptime(boost::gregorian::date(2016, 3, 7)));
+    const std::string path = dir.Write("long.kvd", RecordBytes(records));
+    OpenedRecording opened;
+    std::string error;
+    ASSERT_TRUE(OpenRecording(path, opened, error));
+    std::vector<SessionPtr> sessions;
+    SegmentSessions(opened.file, [&](const SessionPtr& s) { sessions.push_back(s); });
+    ASSERT_EQ(sessions.size(), 1u);
+    const std::optional<SessionAnalysis> streamed = AnalyzeSession(opened.file, *sessions[0]);
+    ASSERT_TRUE(streamed);
+    SessionAnalyzer analyzer;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        analyzer.Add(static_cast<std::int64_t>(i), records[i]);
+    const SessionAnalysis single = analyzer.Result();
+    const SessionStatistics& a = streamed->statistics;
+    const SessionStatistics& b = single.statistics;
+    EXPECT_EQ(a.samples, 10000);
+    EXPECT_EQ(a.samples, b.samples);
+    EXPECT_EQ(a.durationSeconds, b.durationSeconds);
+    EXPECT_EQ(a.chargingSeconds, b.chargingSeconds);
+    EXPECT_EQ(a.dischargingSeconds, b.dischargingSeconds);
+    EXPECT_EQ(a.idleSeconds, b.idleSeconds);
+    EXPECT_EQ(a.flagISamples, b.flagISamples);
+    EXPECT_EQ(a.flagBSamples, b.flagBSamples);
+    const std::pair<ValueRange, ValueRange> ranges[] = {
+        {a.temperature, b.temperature}, {a.stack, b.stack}, {a.chargeRate, b.chargeRate}};
+    for (const auto& [x, y] : ranges) {
+        EXPECT_EQ(x.min, y.min);
+        EXPECT_EQ(x.mean, y.mean);
+        EXPECT_EQ(x.max, y.max);
+    }
+    EXPECT_EQ(a.cells, b.cells);
+    EXPECT_EQ(EventsOf(*streamed), EventsOf(single));
+    EXPECT_GT(streamed->events.size(), 10u);
 }
 
 } // namespace

@@ -1,4 +1,12 @@
+#include "analysis/SessionAnalysis.h"
+#include "cli/CliOutput.h"
+#include "cli/TableWriter.h"
+#include "recording/RecordingFile.h"
+#include "recording/SampleText.h"
+#include "recording/Segmentation.h"
+#include "recording/SessionSamples.h"
 #include "test_recordings.h"
+#include "tools/Simulator.h"
 #include "support/FileChecks.h"
 #include "support/NormalUser.h"
 #include "support/WriteTargets.h"
@@ -14,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -238,6 +247,15 @@ TEST(Cli, UnusableFilesAndSessionNumbersFailWithAMessage)
         {{"extract", missing, "1", "-o", (dir.path / "out.kvd").string()}, "Error opening " + missing + "\n"},
         {{"export", good, "3"}, "No session 3: the file holds 2 sessions\n"},
         {{"extract", good, "0", "-o", (dir.path / "out.kvd").string()}, "No session 0: the file holds 2 sessions\n"},
+        {{"stats", missing}, "Error opening " + missing + "\n"},
+        {{"stats", missing, "1"}, "Error opening " + missing + "\n"},
+        {{"stats", odd}, "File size is not a multiple of sample size\n"},
+        {{"stats", good, "3"}, "No session 3: the file holds 2 sessions\n"},
+        {{"stats", good, "x", "--format", "json"}, "Not a session number: x\n"},
+        {{"stats", good, ""}, "Not a session number: \n"},
+        {{"events", missing, "1"}, "Error opening " + missing + "\n"},
+        {{"events", good, "0"}, "No session 0: the file holds 2 sessions\n"},
+        {{"events", good, "3", "--format", "csv"}, "No session 3: the file holds 2 sessions\n"},
     };
     for (const auto& c : cases) {
         const CliResult result = RunCli(dir, c.arguments);
@@ -264,6 +282,16 @@ TEST(Cli, UsageErrors)
         {"export", good, "1", "-o"},
         {"extract", good, "1"},
         {"extract", good, "1", "--filter", "-o", "out.kvd"},
+        {"stats"},
+        {"stats", good, "1", "2"},
+        {"stats", good, "--format"},
+        {"stats", good, "--format", "xml"},
+        {"stats", good, "--format", "JSON"},
+        {"stats", good, "--filter"},
+        {"events", good},
+        {"events", good, "1", "--format", "tsv", "2"},
+        {"events", good, "1", "--format"},
+        {"events", good, "1", "-o", "out.tsv"},
     };
     for (const auto& arguments : cases) {
         const CliResult result = RunCli(dir, arguments);
@@ -284,6 +312,8 @@ TEST(Cli, HelpDocumentsEveryCommand)
         EXPECT_NE(result.out.find("samples FILE N [--filter]"), std::string::npos);
         EXPECT_NE(result.out.find("export FILE N [--filter] [-o OUT]"), std::string::npos);
         EXPECT_NE(result.out.find("extract FILE N -o OUT"), std::string::npos);
+        EXPECT_NE(result.out.find("stats FILE [N] [--format tsv|csv|json]"), std::string::npos);
+        EXPECT_NE(result.out.find("events FILE N [--format tsv|csv|json]"), std::string::npos);
     }
 }
 
@@ -438,6 +468,10 @@ TEST(Cli, MinusReadsTheRecordingFromStandardInput)
                               + "1\t2016-Mar-07 10:00:00\t2016-Mar-07 10:00:02\t3\n"
                                 "2\t2016-Mar-07 10:00:10\t2016-Mar-07 10:00:11\t2\n");
     EXPECT_EQ(RunCliReading(dir, good, {"export", "-", "2"}).out, RunCli(dir, {"export", good, "2"}).out);
+    EXPECT_EQ(RunCliReading(dir, good, {"stats", "-"}).out, RunCli(dir, {"stats", good}).out);
+    const std::string fromInput = "{\"file\":\"-\",\"session\":1,";
+    EXPECT_EQ(RunCliReading(dir, good, {"events", "-", "1", "--format", "json"}).out.substr(0, fromInput.size()),
+              fromInput);
 
     result = RunCliReading(dir, dir.Write("odd.kvd", std::string(41, '\0')), {"sessions", "-"});
     EXPECT_EQ(result.status, 2);
@@ -454,6 +488,288 @@ TEST(Cli, SessionsAreListedInConstantMemory)
     const long peak = PeakResidentKib({"sessions", path});
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 32 * 1024);
+}
+
+namespace {
+
+const std::string StatsHeader =
+    "number\tstart\tend\tsamples\tduration_s\ttemperature_min\ttemperature_mean\ttemperature_max\tstack_min\t"
+    "stack_mean\tstack_max\tcharge_rate_min\tcharge_rate_mean\tcharge_rate_max\tcharging_s\tdischarging_s\tidle_s\t"
+    "flag_i_samples\tflag_b_samples\toc_events\toc_on_s\todc_events\todc_on_s\n";
+const std::string EventsHeader = "mask\tcell\tset\tset_index\tclear\tclear_index\tduration_s\n";
+
+std::string Tabs(std::string text, char separator)
+{
+    std::replace(text.begin(), text.end(), '\t', separator);
+    return text;
+}
+
+// The shortest text that reads back as the same double.
+std::string Number(double value)
+{
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string Number(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+// A key and a text that needs no escapes.
+std::string Pair(const std::string& key, const std::string& text)
+{
+    return "\"" + key + "\":\"" + text + "\"";
+}
+
+std::string Pair(const std::string& key, std::int64_t value)
+{
+    return "\"" + key + "\":" + Number(value);
+}
+
+std::string RangeJson(const std::string& key, const ValueRange& range)
+{
+    return "\"" + key + "\":{\"min\":" + Number(range.min) + ",\"mean\":" + Number(range.mean)
+         + ",\"max\":" + Number(range.max) + "}";
+}
+
+// A session of stats --format json, written out from the output's definition.
+std::string StatisticsJson(std::int64_t number, const CSession& session, const SessionStatistics& s)
+{
+    std::string json = "{" + Pair("number", number) + "," + Pair("start", TimeText(session.StartTime)) + ","
+                     + Pair("end", TimeText(session.EndTime)) + "," + Pair("samples", s.samples) + ","
+                     + Pair("duration_s", s.durationSeconds) + "," + RangeJson("temperature", s.temperature) + ","
+                     + RangeJson("stack", s.stack) + "," + RangeJson("charge_rate", s.chargeRate) + ","
+                     + Pair("charging_s", s.chargingSeconds) + "," + Pair("discharging_s", s.dischargingSeconds) + ","
+                     + Pair("idle_s", s.idleSeconds) + "," + Pair("flag_i_samples", s.flagISamples) + ","
+                     + Pair("flag_b_samples", s.flagBSamples) + ",\"cells\":{";
+    for (int mask = 0; mask < MaskKindCount; ++mask) {
+        json += mask == 0 ? "\"OC\":{" : ",\"ODC\":{";
+        for (int cell = 0; cell < AnalysisCellCount; ++cell) {
+            const CellActivity& activity = s.cells[mask][cell];
+            json += (cell > 0 ? ",\"" : "\"") + std::string(1, static_cast<char>('A' + cell)) + "\":{"
+                  + Pair("events", activity.events) + "," + Pair("on_s", activity.onSeconds) + "}";
+        }
+        json += "}";
+    }
+    return json + "}}";
+}
+
+std::string EventJson(const CellEvent& e)
+{
+    return "{" + Pair("mask", e.mask == MaskKind::OC ? "OC" : "ODC") + ","
+         + Pair("cell", std::string(1, static_cast<char>('A' + e.cell))) + "," + Pair("set", TimeText(e.setTime))
+         + "," + Pair("set_index", e.setIndex) + ","
+         + (e.Open() ? "\"clear\":null,\"clear_index\":null"
+                     : Pair("clear", TimeText(e.clearTime)) + "," + Pair("clear_index", *e.clearIndex))
+         + "," + Pair("duration_s", e.durationSeconds) + "}";
+}
+
+// {"file": path, KEY: [rows]} with a row a line.
+std::string Document(const std::string& leading, const std::string& key, const std::vector<std::string>& rows)
+{
+    std::string json = "{" + leading + ",\"" + key + "\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        json += (i > 0 ? ",\n" : "\n") + rows[i];
+    return json + (rows.empty() ? "]}\n" : "\n]}\n");
+}
+
+struct AnalysedSession
+{
+    SessionPtr session;
+    SessionAnalysis analysis;
+};
+
+// The sessions of the recording, each analysed from its samples.
+std::vector<AnalysedSession> AnalyseFromSamples(const std::string& path)
+{
+    OpenedRecording opened;
+    std::string error;
+    if (!OpenRecording(path, opened, error))
+        return {};
+    std::vector<SessionPtr> sessions;
+    SegmentSessions(opened.file, [&](const SessionPtr& s) { sessions.push_back(s); });
+    std::vector<AnalysedSession> analysed;
+    for (const SessionPtr& session : sessions) {
+        std::vector<SamplePtr> samples;
+        if (!ReadSessionSamples(opened.file, *session, samples))
+            return {};
+        analysed.push_back({session, AnalyzeSamples(samples.begin(), samples.end())});
+    }
+    return analysed;
+}
+
+// Runs python on a file, as python3 -c SCRIPT FILE ARGUMENT; true when it exits with 0.
+bool PythonAccepts(const std::string& script, const std::string& file, const std::string& argument)
+{
+    const std::string command =
+        "/usr/bin/python3 -c " + Quoted(script) + " " + Quoted(file) + " " + Quoted(argument) + " 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+// The two sessions of TwoSessions(), worked out by hand: session 1 has OC A from record 0 to
+// 2, and OC B and ODC T set at its last sample; session 2 has no events.
+TEST(Cli, StatsAndEventsOfAHandBuiltRecording)
+{
+    TempDir dir;
+    const std::string path = dir.Write("r.kvd", RecordingBytes(TwoSessions()));
+    const std::string first = "1\t2016-Mar-07 10:00:00\t2016-Mar-07 10:00:02\t3\t2\t23.04\t24.346666666666664\t25\t"
+                              "0\t21.666666666666668\t33\t-1024\t-340.6666666666667\t5\t1\t1\t0\t1\t1\t2\t2\t1\t0\n";
+    const std::string second =
+        "2\t2016-Mar-07 10:00:10\t2016-Mar-07 10:00:11\t2\t1\t25\t25\t25\t33\t33\t33\t0\t0\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\n";
+    const std::string events = "OC\tA\t2016-Mar-07 10:00:00\t0\t2016-Mar-07 10:00:02\t2\t2\n"
+                               "OC\tB\t2016-Mar-07 10:00:02\t2\t\t\t0\n"
+                               "ODC\tT\t2016-Mar-07 10:00:02\t2\t\t\t0\n";
+    SessionStatistics s;
+    s.samples = 3;
+    s.durationSeconds = 2;
+    s.chargingSeconds = 1;
+    s.dischargingSeconds = 1;
+    s.temperature = {23.04, (25 + 23.04 + 25) / 3, 25};
+    s.stack = {0, (33.0 + 32.0 + 0.0) / 3, 33};
+    s.chargeRate = {-1024, (5 - 3 - 1024) / 3.0, 5};
+    s.flagISamples = 1;
+    s.flagBSamples = 1;
+    s.cells[0][0] = {1, 2};
+    s.cells[0][1] = {1, 0};
+    s.cells[1][19] = {1, 0};
+    const CSession session1(MakeSample(At(10, 0, 0), 0), MakeSample(At(10, 0, 2), 2));
+    const std::string eventsJson =
+        Document("\"file\":\"" + path + "\",\"session\":1", "events",
+                 {"{\"mask\":\"OC\",\"cell\":\"A\",\"set\":\"2016-Mar-07 10:00:00\",\"set_index\":0,"
+                  "\"clear\":\"2016-Mar-07 10:00:02\",\"clear_index\":2,\"duration_s\":2}",
+                  "{\"mask\":\"OC\",\"cell\":\"B\",\"set\":\"2016-Mar-07 10:00:02\",\"set_index\":2,"
+                  "\"clear\":null,\"clear_index\":null,\"duration_s\":0}",
+                  "{\"mask\":\"ODC\",\"cell\":\"T\",\"set\":\"2016-Mar-07 10:00:02\",\"set_index\":2,"
+                  "\"clear\":null,\"clear_index\":null,\"duration_s\":0}"});
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {{"stats", path}, StatsHeader + first + second},
+        {{"stats", path, "--format", "tsv"}, StatsHeader + first + second},
+        {{"stats", "--format", "csv", path}, Tabs(StatsHeader + first + second, ',')},
+        {{"stats", path, "2"}, StatsHeader + second},
+        {{"stats", path, "1", "--format", "json"},
+         Document("\"file\":\"" + path + "\"", "sessions", {StatisticsJson(1, session1, s)})},
+        {{"events", path, "1"}, EventsHeader + events},
+        {{"events", path, "1", "--format", "csv"}, Tabs(EventsHeader + events, ',')},
+        {{"events", path, "1", "--format", "json"}, eventsJson},
+        {{"events", path, "2"}, EventsHeader},
+        {{"events", path, "2", "--format", "json"}, "{\"file\":\"" + path + "\",\"session\":2,\"events\":[]}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        const CliResult result = RunCli(dir, c.arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+// The JSON of stats (every session) and of events (each session) is that of the analysis of
+// each session's samples, on the simulator's recordings.
+TEST(Cli, StatsAndEventsJsonAgreeWithTheAnalysisOfSimulatedRecordings)
+{
+    TempDir dir;
+    for (const std::uint64_t seed : {2u, 5u}) {
+        SCOPED_TRACE(seed);
+        const std::string path =
+            dir.Write("sim" + std::to_string(seed) + ".kvd", RecordBytes(SimulateRecording(seed, 3000)));
+        const std::vector<AnalysedSession> sessions = AnalyseFromSamples(path);
+        ASSERT_GT(sessions.size(), 2u);
+        std::vector<std::string> rows;
+        for (std::size_t i = 0; i < sessions.size(); ++i)
+            rows.push_back(StatisticsJson(static_cast<std::int64_t>(i + 1), *sessions[i].session,
+                                          sessions[i].analysis.statistics));
+        EXPECT_EQ(RunCli(dir, {"stats", path, "--format", "json"}).out,
+                  Document("\"file\":\"" + path + "\"", "sessions", rows));
+        std::size_t events = 0;
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            const std::string number = std::to_string(i + 1);
+            std::vector<std::string> eventRows;
+            for (const CellEvent& event : sessions[i].analysis.events)
+                eventRows.push_back(EventJson(event));
+            events += eventRows.size();
+            EXPECT_EQ(RunCli(dir, {"events", path, number, "--format", "json"}).out,
+                      Document("\"file\":\"" + path + "\",\"session\":" + number, "events", eventRows));
+        }
+        EXPECT_GT(events, 0u);
+    }
+}
+
+// Python reads the JSON back, the file's path included, whatever its characters.
+TEST(Cli, JsonOutputReadsBack)
+{
+    TempDir dir;
+    const std::string path = dir.Write("a,b \"c\" \\d\t.kvd", RecordBytes(SimulateRecording(3, 2000)));
+    const std::string empty = dir.Write("empty.kvd", "");
+    const std::string output = (dir.path / "stdout").string();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* check;   // of the document d
+    } cases[] = {
+        {{"stats", path, "--format", "json"}, "len(d['sessions']) > 2 and d['sessions'][0]['number'] == 1"},
+        {{"stats", empty, "--format", "json"}, "d['sessions'] == []"},
+        {{"events", path, "2", "--format", "json"}, "d['session'] == 2 and len(d['events']) > 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        ASSERT_EQ(RunCli(dir, c.arguments).status, 0);
+        EXPECT_TRUE(PythonAccepts(std::string("import json, sys\n"
+                                              "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                                              "assert d['file'] == sys.argv[2]\n"
+                                              "assert ")
+                                      + c.check,
+                                  output, c.arguments[1]));
+    }
+}
+
+// 300,000 sessions of two invalid-time records each are analysed and written as they are
+// found: their sessions alone, or their JSON, would take more.
+TEST(Cli, StatsOfEverySessionRunInConstantMemory)
+{
+    TempDir dir;
+    const std::string path = (dir.path / "zeros.kvd").string();
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, 600'000 * 20);
+    const long peak = PeakResidentKib({"stats", path, "--format", "json"});
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 32 * 1024);
+}
+
+TEST(TableWriter, QuotesAndEscapesTextsAsTheFormatNeeds)
+{
+    const struct {
+        TableFormat format;
+        std::string text;
+        std::string field;
+    } cases[] = {
+        {TableFormat::Csv, "2015-Feb-09 20:49:25", "2015-Feb-09 20:49:25"},
+        {TableFormat::Csv, "a,b", "\"a,b\""},
+        {TableFormat::Csv, "say \"hi\"", "\"say \"\"hi\"\"\""},
+        {TableFormat::Csv, "two\nlines", "\"two\nlines\""},
+        {TableFormat::Csv, "", ""},
+        {TableFormat::Tsv, "a,b \"c\"", "a,b \"c\""},
+        {TableFormat::Tsv, "a\tb\nc", "a b c"},
+        {TableFormat::Json, "a\"b\\c/d", "\"a\\\"b\\\\c/d\""},
+        {TableFormat::Json, "\t\n\x01\x1f", "\"\\t\\n\\u0001\\u001f\""},
+        {TableFormat::Json, "caf\xc3\xa9", "\"caf\xc3\xa9\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CliOutput out;
+        TableWriter table(out, c.format);
+        table.BeginRow();
+        table.Field("k", c.text);
+        table.Field("n", std::int64_t{-7});
+        table.EndRow();
+        const std::string separator = c.format == TableFormat::Tsv ? "\t" : ",";
+        EXPECT_EQ(out.Pending(), c.format == TableFormat::Json ? "\n{\"k\":" + c.field + ",\"n\":-7}"
+                                                               : c.field + separator + "-7\n");
+    }
 }
 
 namespace {

@@ -1,0 +1,244 @@
+#include "analysis/SessionAnalysis.h"
+#include "cli/CliOutput.h"
+#include "cli/SessionArguments.h"
+#include "cli/TableWriter.h"
+#include "recording/Messages.h"
+
+#include <algorithm>
+#include <istream>
+
+namespace {
+
+constexpr const char* MaskNames[MaskKindCount] = {"OC", "ODC"};
+constexpr char CellLetters[] = "ABCDEFGHIJKLMNOPQRST";
+
+std::string_view CellName(int cell)
+{
+    return {CellLetters + cell, 1};
+}
+
+void WriteRange(TableWriter& table, std::string_view key, const ValueRange& range)
+{
+    table.BeginGroup(key);
+    table.Field("min", range.min);
+    table.Field("mean", range.mean);
+    table.Field("max", range.max);
+    table.EndGroup();
+}
+
+// Every cell of both masks in JSON; the totals of each mask in tsv and csv.
+void WriteCells(TableWriter& table, const SessionStatistics& statistics)
+{
+    if (!table.Json()) {
+        for (int mask = 0; mask < MaskKindCount; ++mask) {
+            CellActivity total;
+            for (const CellActivity& cell : statistics.cells[mask]) {
+                total.events += cell.events;
+                total.onSeconds += cell.onSeconds;
+            }
+            table.Field("events", total.events);
+            table.Field("on_s", total.onSeconds);
+        }
+        return;
+    }
+    table.BeginGroup("cells");
+    for (int mask = 0; mask < MaskKindCount; ++mask) {
+        table.BeginGroup(MaskNames[mask]);
+        for (int cell = 0; cell < AnalysisCellCount; ++cell) {
+            table.BeginGroup(CellName(cell));
+            table.Field("events", statistics.cells[mask][cell].events);
+            table.Field("on_s", statistics.cells[mask][cell].onSeconds);
+            table.EndGroup();
+        }
+        table.EndGroup();
+    }
+    table.EndGroup();
+}
+
+void BeginStatistics(TableWriter& table, const std::string& path)
+{
+    table.Begin({"number", "start", "end", "samples", "duration_s", "temperature_min", "temperature_mean",
+                 "temperature_max", "stack_min", "stack_mean", "stack_max", "charge_rate_min", "charge_rate_mean",
+                 "charge_rate_max", "charging_s", "discharging_s", "idle_s", "flag_i_samples", "flag_b_samples",
+                 "oc_events", "oc_on_s", "odc_events", "odc_on_s"});
+    table.Field("file", path);
+    table.Rows("sessions");
+}
+
+void WriteStatistics(TableWriter& table, std::int64_t number, const CSession& session,
+                     const SessionStatistics& statistics)
+{
+    table.BeginRow();
+    table.Field("number", number);
+    table.Field("start", session.StartTime);
+    table.Field("end", session.EndTime);
+    table.Field("samples", statistics.samples);
+    table.Field("duration_s", statistics.durationSeconds);
+    WriteRange(table, "temperature", statistics.temperature);
+    WriteRange(table, "stack", statistics.stack);
+    WriteRange(table, "charge_rate", statistics.chargeRate);
+    table.Field("charging_s", statistics.chargingSeconds);
+    table.Field("discharging_s", statistics.dischargingSeconds);
+    table.Field("idle_s", statistics.idleSeconds);
+    table.Field("flag_i_samples", statistics.flagISamples);
+    table.Field("flag_b_samples", statistics.flagBSamples);
+    WriteCells(table, statistics);
+    table.EndRow();
+}
+
+// The analysis of a session met during the segmentation, which reads on from where the
+// stream stood.
+std::optional<SessionAnalysis> AnalyzeDuringSegmentation(CFileMgr& file, const CSession& session)
+{
+    const std::streampos resume = file.Stream->tellg();
+    std::optional<SessionAnalysis> analysis = AnalyzeSession(file, session, false);
+    file.Stream->clear();
+    file.Stream->seekg(resume);
+    return analysis;
+}
+
+// Each session is analysed and written as the segmentation finds it, in constant memory.
+int WriteEverySession(const SessionArguments& arguments, TableWriter& table)
+{
+    OpenedRecording opened;
+    if (!OpenCliRecording(arguments.path, opened))
+        return ExitStatus::Failure;
+    BeginStatistics(table, arguments.path);
+    std::int64_t number = 0;
+    bool analysed = true;
+    const bool read = SegmentCliRecording(opened, [&](const SessionPtr& session) {
+        if (!analysed)
+            return;
+        const std::optional<SessionAnalysis> analysis = AnalyzeDuringSegmentation(opened.file, *session);
+        analysed = analysis.has_value();
+        if (analysed)
+            WriteStatistics(table, ++number, *session, analysis->statistics);
+    });
+    if (!read)
+        return ExitStatus::Failure;
+    if (!analysed)
+        return ReportFailure(Messages::WithPath(Messages::ErrorReading, opened.file.Path));
+    table.End();
+    return ExitStatus::Success;
+}
+
+// Session N of the arguments and its analysis; false after a message.
+bool AnalyzeSessionOfArguments(const SessionArguments& arguments, bool collectEvents, std::int64_t& number,
+                               SessionPtr& session, SessionAnalysis& analysis)
+{
+    CliRecording recording;
+    if (!LoadRecording(arguments.path, recording))
+        return false;
+    session = PickSession(recording, arguments.session);
+    if (!session)
+        return false;
+    number = std::find(recording.sessions.begin(), recording.sessions.end(), session) - recording.sessions.begin() + 1;
+    std::optional<SessionAnalysis> analyzed = AnalyzeSession(recording.opened.file, *session, collectEvents);
+    if (!analyzed) {
+        ReportFailure(Messages::WithPath(Messages::ErrorReading, recording.opened.file.Path));
+        return false;
+    }
+    analysis = std::move(*analyzed);
+    return true;
+}
+
+int RunStats(const Command& command, const Arguments& arguments, CliOutput& out)
+{
+    SessionArguments parsed;
+    std::string problem;
+    if (!ParseSessionArguments(arguments, {.format = true, .sessionOptional = true}, parsed, problem))
+        return ReportUsageError(command, problem);
+    TableWriter table(out, parsed.format);
+    if (parsed.everySession)
+        return WriteEverySession(parsed, table);
+    std::int64_t number = 0;
+    SessionPtr session;
+    SessionAnalysis analysis;
+    if (!AnalyzeSessionOfArguments(parsed, false, number, session, analysis))
+        return ExitStatus::Failure;
+    BeginStatistics(table, parsed.path);
+    WriteStatistics(table, number, *session, analysis.statistics);
+    table.End();
+    return ExitStatus::Success;
+}
+
+void WriteEvent(TableWriter& table, const CellEvent& event)
+{
+    table.BeginRow();
+    table.Field("mask", MaskNames[static_cast<int>(event.mask)]);
+    table.Field("cell", CellName(event.cell));
+    table.Field("set", event.setTime);
+    table.Field("set_index", event.setIndex);
+    if (event.Open())
+        table.Null("clear");
+    else
+        table.Field("clear", event.clearTime);
+    table.Field("clear_index", event.clearIndex);
+    table.Field("duration_s", event.durationSeconds);
+    table.EndRow();
+}
+
+int RunEvents(const Command& command, const Arguments& arguments, CliOutput& out)
+{
+    SessionArguments parsed;
+    std::string problem;
+    if (!ParseSessionArguments(arguments, {.format = true}, parsed, problem))
+        return ReportUsageError(command, problem);
+    std::int64_t number = 0;
+    SessionPtr session;
+    SessionAnalysis analysis;
+    if (!AnalyzeSessionOfArguments(parsed, true, number, session, analysis))
+        return ExitStatus::Failure;
+    TableWriter table(out, parsed.format);
+    table.Begin({"mask", "cell", "set", "set_index", "clear", "clear_index", "duration_s"});
+    table.Field("file", parsed.path);
+    table.Field("session", number);
+    table.Rows("events");
+    for (const CellEvent& event : analysis.events)
+        WriteEvent(table, event);
+    table.End();
+    return ExitStatus::Success;
+}
+
+} // namespace
+
+const Command StatsCommand = {
+    "stats",
+    "stats FILE [N] [--format tsv|csv|json]",
+    "      Statistics of every session, each written as soon as it is found, or of session\n"
+    "      N; one row a session:\n"
+    "        number, start, end, samples  as sessions lists them\n"
+    "        duration_s      seconds covered: the forward steps between samples whose\n"
+    "                        times decode, summed\n"
+    "        temperature_min, temperature_mean, temperature_max  in degrees C, and the\n"
+    "                        same for stack_ and charge_rate_\n"
+    "        charging_s, discharging_s, idle_s  the seconds at a charge rate above, below\n"
+    "                        and at 0; a step counts for the rate of its first sample\n"
+    "        flag_i_samples, flag_b_samples  the samples with flag I, with flag B\n"
+    "        oc_events, oc_on_s, odc_events, odc_on_s  the cell events of each mask (see\n"
+    "                        events) and the seconds they last, summed over cells A to T\n"
+    "      JSON: {\"file\": FILE, \"sessions\": [{\"number\", \"start\", \"end\", \"samples\",\n"
+    "      \"duration_s\", \"temperature\": {\"min\", \"mean\", \"max\"}, \"stack\": {...},\n"
+    "      \"charge_rate\": {...}, \"charging_s\", \"discharging_s\", \"idle_s\",\n"
+    "      \"flag_i_samples\", \"flag_b_samples\", \"cells\": {\"OC\": {\"A\": {\"events\",\n"
+    "      \"on_s\"}, ... \"T\": {...}}, \"ODC\": {...}}}]}: each cell on its own.\n",
+    RunStats,
+};
+
+const Command EventsCommand = {
+    "events",
+    "events FILE N [--format tsv|csv|json]",
+    "      The cell events of session N, one row each, in the order they are set. An event\n"
+    "      is a run of consecutive samples with a cell's OC or ODC bit set:\n"
+    "        mask, cell      OC or ODC; A to T\n"
+    "        set, set_index  the time and the record number (from 0 in FILE) of its first\n"
+    "                        sample\n"
+    "        clear, clear_index  the same of the sample after its last; empty while the\n"
+    "                        bit is still set at the session's end\n"
+    "        duration_s      the seconds from set to clear, or to the session's last\n"
+    "                        sample, counted as duration_s of stats\n"
+    "      JSON: {\"file\": FILE, \"session\": N, \"events\": [{\"mask\", \"cell\", \"set\",\n"
+    "      \"set_index\", \"clear\", \"clear_index\", \"duration_s\"}]}, clear and clear_index\n"
+    "      null while still set.\n",
+    RunEvents,
+};
