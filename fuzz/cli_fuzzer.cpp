@@ -20,7 +20,8 @@
 
 namespace {
 
-const Command* const Commands[] = {&SessionsCommand, &SamplesCommand, &ExportCommand, &ExtractCommand};
+const Command* const Commands[] = {&SessionsCommand, &SamplesCommand, &StatsCommand, &EventsCommand, &ExportCommand,
+                                   &ExtractCommand};
 
 constexpr std::size_t MostArguments = 8;
 

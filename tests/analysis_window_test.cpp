@@ -19,6 +19,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -473,3 +474,59 @@ TEST_F(EventsPaneTest, ExportEventsThatCannotBeWrittenTellsTheUser)
 }
 
 } // namespace
+
+namespace {
+
+// The rows of a kovelo-cli table, its header line left out, each split at its tabs.
+std::vector<QStringList> CliRows(const QStringList& arguments)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(KOVELO_CLI), arguments);
+    EXPECT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<QStringList> rows;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        rows.push_back(lines[i].split(QLatin1Char('\t')));
+    return rows;
+}
+
+} // namespace
+
+// The Statistics pane and kovelo-cli stats, the Events pane and kovelo-cli events: the same
+// numbers for the same sessions of a simulated recording.
+TEST_F(EventsPaneTest, PanesShowWhatKoveloCliWritesForTheSameSession)
+{
+    StartWith(SimulateRecording(5, 3000));
+    const std::vector<QStringList> stats = CliRows({QStringLiteral("stats"), recording});
+    ASSERT_EQ(static_cast<int>(stats.size()), List().GetItemCount());
+    for (int row : {0, List().GetItemCount() / 2, List().GetItemCount() - 1}) {
+        SCOPED_TRACE(row);
+        // number start end samples duration_s temperature... charging_s discharging_s idle_s flag_i flag_b ...
+        const QStringList& cli = stats[static_cast<std::size_t>(row)];
+        List().SelectItem(row);
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::Samples), Count(cli[3].toLongLong()));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::Duration), Duration(cli[4].toLongLong()));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::TemperatureMean), Fixed(cli[6].toDouble(), 2));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::StackMax), Fixed(cli[10].toDouble(), 1));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::ChargeRateMin), Fixed(cli[11].toDouble(), 0));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::Charging), Duration(cli[14].toLongLong()));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::Discharging), Duration(cli[15].toLongLong()));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::Idle), Duration(cli[16].toLongLong()));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::FlagI), Count(cli[17].toLongLong()));
+        EXPECT_EQ(Pane().FieldText(CStatisticsPane::FlagB), Count(cli[18].toLongLong()));
+
+        // mask cell set set_index clear clear_index duration_s
+        QStringList expected;
+        for (const QStringList& e : CliRows({QStringLiteral("events"), recording, QString::number(row + 1)}))
+            expected << QStringList{e[0], e[1], e[2], e[4], Duration(e[6].toLongLong())}.join(QLatin1Char('|'));
+        frame = Expand(row);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->ExecuteCommand(ID_SESSION_EVENTS));
+        pane = ViewOf(frame).m_eventsPane;
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(Rows(), expected);
+        frame->close();
+        Flush();
+    }
+}
