@@ -1,3 +1,4 @@
+#include "analysis/SampleRange.h"
 #include "analysis/SessionAnalysis.h"
 #include "recording/RecordingFile.h"
 #include "recording/SampleText.h"
@@ -277,6 +278,71 @@ TEST(SessionAnalysis, BlocksAndSingleSamplesGiveTheSameAnalysis)
     EXPECT_EQ(a.cells, b.cells);
     EXPECT_EQ(EventsOf(*streamed), EventsOf(single));
     EXPECT_GT(streamed->events.size(), 10u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleRange, TimesInEveryFormUsersWrite)
+{
+    const struct {
+        const char* text;
+        const char* parsed;   // the Kovelo text form, or null when refused
+    } cases[] = {
+        {"2015-Feb-09 20:49:25", "2015-Feb-09 20:49:25"},
+        {"2015-02-09T20:49:25", "2015-Feb-09 20:49:25"},
+        {"2015-02-09 20:49:25", "2015-Feb-09 20:49:25"},
+        {"2016-02-29 00:00:00", "2016-Feb-29 00:00:00"},
+        {"2015-02-29 00:00:00", nullptr},
+        {"2015-Feb-09", nullptr},
+        {"2015-Feb-09 24:00:00", nullptr},
+        {"2015-Feb-09 20:60:00", nullptr},
+        {"2015-13-09 20:49:25", nullptr},
+        {"2015-feb-09 20:49:25", nullptr},
+        {"2015-02-09 20:49:25Z", nullptr},
+        {"2015-02-09 2:49:25", nullptr},
+        {"2015-02-+9 20:49:25", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseRangeTime(c.text);
+        if (c.parsed) {
+            ASSERT_TRUE(parsed) << c.text;
+            EXPECT_EQ(TimeText(*parsed), c.parsed);
+        } else {
+            EXPECT_FALSE(parsed) << c.text;
+        }
+    }
+}
+
+TEST(SampleRange, KeepsTheSamplesWhoseTimeLiesInTheRangeBothEndsIncluded)
+{
+    std::vector<SamplePtr> samples;
+    const std::optional<int> seconds[] = {0, 1, 1, 2, std::nullopt, 3, 5, 1};
+    for (const auto& second : seconds) {
+        RecordFields f = At(10, 0, second.value_or(0));
+        if (!second)
+            f.day = 0;
+        samples.push_back(MakeSample(f, static_cast<std::int32_t>(samples.size())));
+    }
+    const auto at = [](int second) { return *ParseRangeTime("2016-03-07 10:00:0" + std::to_string(second)); };
+    const struct {
+        int from, to;
+        std::vector<std::int32_t> indexes;
+    } cases[] = {
+        {1, 3, {1, 2, 3, 5, 7}},   // several samples of one second, a step back, no undecodable one
+        {1, 1, {1, 2, 7}},
+        {4, 4, {}},
+        {0, 9, {0, 1, 2, 3, 5, 6, 7}},
+        {3, 1, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::int32_t> indexes;
+        for (const SamplePtr& sample : SamplesInRange(samples.begin(), samples.end(), at(c.from), at(c.to)))
+            indexes.push_back(sample->GetIndex());
+        EXPECT_EQ(indexes, c.indexes) << c.from << ".." << c.to;
+    }
 }
 
 } // namespace

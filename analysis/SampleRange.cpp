@@ -1,0 +1,74 @@
+#include "analysis/SampleRange.h"
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr std::array<std::string_view, 12> MonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The whole number that fills the text exactly, digits only.
+std::optional<int> Number(std::string_view text)
+{
+    int value = 0;
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> Month(std::string_view text)
+{
+    for (std::size_t i = 0; i < MonthNames.size(); ++i)
+        if (text == MonthNames[i])
+            return static_cast<int>(i) + 1;
+    return text.size() == 2 ? Number(text) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<boost::posix_time::ptime> ParseRangeTime(std::string_view text)
+{
+    // YYYY-MMM-DD or YYYY-MM-DD, then ' ' or 'T', then HH:MM:SS.
+    const std::size_t dash1 = text.find('-');
+    const std::size_t dash2 = text.find('-', dash1 + 1);
+    const std::size_t separator = text.find_first_of(" T", dash2 + 1);
+    if (dash1 != 4 || dash2 == std::string_view::npos || separator == std::string_view::npos
+        || separator != dash2 + 3 || text.size() != separator + 9 || text[separator + 3] != ':'
+        || text[separator + 6] != ':')
+        return std::nullopt;
+    const auto year = Number(text.substr(0, 4));
+    const auto month = Month(text.substr(dash1 + 1, dash2 - dash1 - 1));
+    const auto day = Number(text.substr(dash2 + 1, 2));
+    const auto hour = Number(text.substr(separator + 1, 2));
+    const auto minute = Number(text.substr(separator + 4, 2));
+    const auto second = Number(text.substr(separator + 7, 2));
+    if (!year || !month || !day || !hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    try {
+        const boost::gregorian::date date(static_cast<unsigned short>(*year), static_cast<unsigned short>(*month),
+                                          static_cast<unsigned short>(*day));
+        return boost::posix_time::ptime(date, boost::posix_time::hours(*hour) + boost::posix_time::minutes(*minute)
+                                                  + boost::posix_time::seconds(*second));
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<SamplePtr> SamplesInRange(RangeSampleIterator begin, RangeSampleIterator end,
+                                      const boost::posix_time::ptime& from, const boost::posix_time::ptime& to)
+{
+    std::vector<SamplePtr> kept;
+    for (auto it = begin; it != end; ++it) {
+        const boost::posix_time::ptime time = (*it)->GetTime();
+        if (!time.is_not_a_date_time() && time >= from && time <= to)
+            kept.push_back(*it);
+    }
+    return kept;
+}
