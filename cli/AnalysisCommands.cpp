@@ -86,18 +86,8 @@ void WriteStatistics(TableWriter& table, std::int64_t number, const CSession& se
     table.EndRow();
 }
 
-// The analysis of a session met during the segmentation, which reads on from where the
-// stream stood.
-std::optional<SessionAnalysis> AnalyzeDuringSegmentation(CFileMgr& file, const CSession& session)
-{
-    const std::streampos resume = file.Stream->tellg();
-    std::optional<SessionAnalysis> analysis = AnalyzeSession(file, session, false);
-    file.Stream->clear();
-    file.Stream->seekg(resume);
-    return analysis;
-}
-
-// Each session is analysed and written as the segmentation finds it, in constant memory.
+// Each session is analysed and written as the segmentation finds it, from the records it
+// reads: one pass over the file, in constant memory.
 int WriteEverySession(const SessionArguments& arguments, TableWriter& table)
 {
     OpenedRecording opened;
@@ -105,19 +95,18 @@ int WriteEverySession(const SessionArguments& arguments, TableWriter& table)
         return ExitStatus::Failure;
     BeginStatistics(table, arguments.path);
     std::int64_t number = 0;
-    bool analysed = true;
-    const bool read = SegmentCliRecording(opened, [&](const SessionPtr& session) {
-        if (!analysed)
-            return;
-        const std::optional<SessionAnalysis> analysis = AnalyzeDuringSegmentation(opened.file, *session);
-        analysed = analysis.has_value();
-        if (analysed)
-            WriteStatistics(table, ++number, *session, analysis->statistics);
-    });
+    SessionAnalyzer analyzer(false);
+    const bool read = SegmentCliRecording(
+        opened,
+        [&](const SessionPtr& session) {
+            WriteStatistics(table, ++number, *session, analyzer.Result().statistics);
+            analyzer = SessionAnalyzer(false);
+        },
+        [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
+            analyzer.AddRecords(first, bytes, count);
+        });
     if (!read)
         return ExitStatus::Failure;
-    if (!analysed)
-        return ReportFailure(Messages::WithPath(Messages::ErrorReading, opened.file.Path));
     table.End();
     return ExitStatus::Success;
 }

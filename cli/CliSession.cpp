@@ -46,9 +46,9 @@ bool OpenCliRecording(const std::string& path, OpenedRecording& opened)
     return error.empty();
 }
 
-bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink)
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer)
 {
-    switch (SegmentSessions(opened.file, sink)) {
+    switch (SegmentSessions(opened.file, sink, {}, observer)) {
     case SegmentationEnd::Complete:
         return true;
     case SegmentationEnd::LoneFinalSample:

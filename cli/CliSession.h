@@ -19,7 +19,8 @@ bool OpenCliRecording(const std::string& path, OpenedRecording& opened);
 
 // Cuts the opened recording into sessions for the sink, writing the user's messages to
 // standard error (a lone final sample is only a warning). False when it cannot be read.
-bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink);
+// The observer, when given, is told every record before its session reaches the sink.
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer = {});
 
 // Opens and segments the file, keeping its sessions. False after a message, as above.
 bool LoadRecording(const std::string& path, CliRecording& recording);

@@ -75,11 +75,35 @@ bool IsBreak(const SampleSecond& before, const SampleSecond& after)
     return step < 0 || step > LongestStepSeconds;
 }
 
-// Follows the records in file order and hands on each session as it ends.
+// Tells an observer the records of the current block up to a given one, each once.
+class RecordTeller
+{
+public:
+    RecordTeller(const RecordBlocks& blocks, const RecordObserver& observer) : m_blocks(blocks), m_observer(observer) {}
+
+    void TellTo(std::int64_t last)
+    {
+        if (!m_observer || last < m_next)
+            return;
+        m_observer(m_next, m_blocks.Record(m_next), last - m_next + 1);
+        m_next = last + 1;
+    }
+
+private:
+    const RecordBlocks& m_blocks;
+    const RecordObserver& m_observer;
+    std::int64_t m_next = 0;   // the first record not told yet
+};
+
+// Follows the records in file order and hands on each session as it ends, once its records
+// were told.
 class SessionCutter
 {
 public:
-    SessionCutter(const RecordBlocks& blocks, const SessionSink& sink) : m_blocks(blocks), m_sink(sink) {}
+    SessionCutter(const RecordBlocks& blocks, const SessionSink& sink, RecordTeller& teller)
+        : m_blocks(blocks), m_sink(sink), m_teller(teller)
+    {
+    }
 
     void Take(std::int64_t index, const SampleSecond& time)
     {
@@ -109,11 +133,13 @@ public:
 private:
     void HandOn(std::int64_t lastIndex)
     {
+        m_teller.TellTo(lastIndex);
         m_sink(boost::make_shared<CSession>(m_first, SampleAt(lastIndex, m_blocks.Record(lastIndex))));
     }
 
     const RecordBlocks& m_blocks;
     const SessionSink& m_sink;
+    RecordTeller& m_teller;
     SamplePtr m_first;
     bool m_hasSecond = false;
     SampleSecond m_previous;
@@ -121,11 +147,13 @@ private:
 
 } // namespace
 
-SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const SegmentationProgress& progress)
+SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const SegmentationProgress& progress,
+                                const RecordObserver& observer)
 {
     const std::int64_t count = file.SampleCount;
     RecordBlocks blocks(file.Stream, std::min(count, SegmentationBlockRecords));
-    SessionCutter cutter(blocks, sink);
+    RecordTeller teller(blocks, observer);
+    SessionCutter cutter(blocks, sink, teller);
     SampleDecode::SecondsDecoder decoder;
     for (std::int64_t start = 0; start < count; start += SegmentationBlockRecords) {
         const std::int64_t size = std::min(SegmentationBlockRecords, count - start);
@@ -134,6 +162,7 @@ SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const S
         const unsigned char* record = blocks.Record(start);
         for (std::int64_t index = start; index < start + size; ++index, record += SampleRecord::Size)
             cutter.Take(index, decoder.Of(WordFromBytes(record)));
+        teller.TellTo(start + size - 1);
         if (progress && !progress(start + size, count))
             return SegmentationEnd::Cancelled;
     }

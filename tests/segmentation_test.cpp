@@ -1,5 +1,6 @@
 #include "recording/RecordingFile.h"
 #include "recording/SampleDecode.h"
+#include "recording/SampleIo.h"
 #include "recording/Segmentation.h"
 #include "test_recordings.h"
 
@@ -131,6 +132,46 @@ TEST(Segmentation, SessionsCrossReadBlocks)
     EXPECT_EQ(result.end, SegmentationEnd::Complete);
     EXPECT_EQ(result.sessions[2]->EndTime, SampleDecode::Time(BuildRecord(records[2 * block - 1]).words[0]));
     EXPECT_EQ(result.sessions[3]->StartTime, SampleDecode::Time(BuildRecord(records[2 * block]).words[0]));
+}
+
+// Every record is told once, in order, with its bytes, and a session only after all of its
+// records were: a reader of the records can follow the sessions in the same pass.
+TEST(Segmentation, RecordsAreToldBeforeTheirSessionIsHandedOn)
+{
+    const int block = static_cast<int>(SegmentationBlockRecords);
+    std::vector<RecordFields> records;
+    for (int i = 0; i < 2 * block + 701; ++i) {
+        RecordFields f = At(i / 3600 % 24, i / 60 % 60, i % 60);
+        f.day = 1 + i / 997;   // a break every 997 records, across the blocks' edges
+        f.ocMask = static_cast<std::uint32_t>(i);
+        records.push_back(f);
+    }
+    records.push_back(At(23, 0, 0));   // a lone last sample, told but in no session
+    TempDir dir;
+    OpenedRecording opened;
+    std::string error;
+    ASSERT_TRUE(OpenRecording(dir.Write("r.kvd", RecordingBytes(records)), opened, error));
+    std::int64_t told = 0;
+    bool bytesMatch = true;
+    std::vector<std::int64_t> toldAtHandOn;
+    const SegmentationEnd end = SegmentSessions(
+        opened.file, [&](const SessionPtr& session) {
+            EXPECT_GE(told, session->EndIndex + 1);
+            toldAtHandOn.push_back(told);
+        },
+        {},
+        [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
+            EXPECT_EQ(first, told);
+            for (std::int64_t i = 0; i < count; ++i)
+                bytesMatch = bytesMatch && RecordFromBytes(bytes + i * 20).words[1] == BuildRecord(records[first + i]).words[1];
+            told += count;
+        });
+    EXPECT_EQ(end, SegmentationEnd::LoneFinalSample);
+    EXPECT_EQ(told, static_cast<std::int64_t>(records.size()));
+    EXPECT_TRUE(bytesMatch);
+    ASSERT_FALSE(toldAtHandOn.empty());
+    // The first session is handed on as soon as the record after it is read.
+    EXPECT_EQ(toldAtHandOn.front(), 997);
 }
 
 TEST(Segmentation, ReadErrorKeepsSessionsHandedOnBefore)
