@@ -4,6 +4,8 @@
 #include "cli/TableWriter.h"
 #include "recording/Messages.h"
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <istream>
 
@@ -111,7 +113,8 @@ int WriteEverySession(const SessionArguments& arguments, TableWriter& table)
     return ExitStatus::Success;
 }
 
-// Session N of the arguments and its analysis; false after a message.
+// Session N of the arguments, or its range of --from and --to, and its analysis; false after
+// a message.
 bool AnalyzeSessionOfArguments(const SessionArguments& arguments, bool collectEvents, std::int64_t& number,
                                SessionPtr& session, SessionAnalysis& analysis)
 {
@@ -122,6 +125,15 @@ bool AnalyzeSessionOfArguments(const SessionArguments& arguments, bool collectEv
     if (!session)
         return false;
     number = std::find(recording.sessions.begin(), recording.sessions.end(), session) - recording.sessions.begin() + 1;
+    if (arguments.Ranged()) {
+        // The range stands for the session: it starts and ends at its own samples.
+        std::vector<SamplePtr> samples;
+        if (!ReadPickedSession(recording, *session, arguments, samples))
+            return false;
+        session = boost::make_shared<CSession>(samples.front(), samples.back());
+        analysis = AnalyzeSamples(samples.begin(), samples.end());
+        return true;
+    }
     std::optional<SessionAnalysis> analyzed = AnalyzeSession(recording.opened.file, *session, collectEvents);
     if (!analyzed) {
         ReportFailure(Messages::WithPath(Messages::ErrorReading, recording.opened.file.Path));
@@ -135,7 +147,7 @@ int RunStats(const Command& command, const Arguments& arguments, CliOutput& out)
 {
     SessionArguments parsed;
     std::string problem;
-    if (!ParseSessionArguments(arguments, {.format = true, .sessionOptional = true}, parsed, problem))
+    if (!ParseSessionArguments(arguments, {.format = true, .sessionOptional = true, .range = true}, parsed, problem))
         return ReportUsageError(command, problem);
     TableWriter table(out, parsed.format);
     if (parsed.everySession)
@@ -171,7 +183,7 @@ int RunEvents(const Command& command, const Arguments& arguments, CliOutput& out
 {
     SessionArguments parsed;
     std::string problem;
-    if (!ParseSessionArguments(arguments, {.format = true}, parsed, problem))
+    if (!ParseSessionArguments(arguments, {.format = true, .range = true}, parsed, problem))
         return ReportUsageError(command, problem);
     std::int64_t number = 0;
     SessionPtr session;
@@ -193,7 +205,7 @@ int RunEvents(const Command& command, const Arguments& arguments, CliOutput& out
 
 const Command StatsCommand = {
     "stats",
-    "stats FILE [N] [--format tsv|csv|json]",
+    "stats FILE [N] [--format tsv|csv|json] [--from TIME] [--to TIME]",
     "      Statistics of every session, each written as soon as it is found, or of session\n"
     "      N; one row a session:\n"
     "        number, start, end, samples  as sessions lists them\n"
@@ -210,13 +222,15 @@ const Command StatsCommand = {
     "      \"duration_s\", \"temperature\": {\"min\", \"mean\", \"max\"}, \"stack\": {...},\n"
     "      \"charge_rate\": {...}, \"charging_s\", \"discharging_s\", \"idle_s\",\n"
     "      \"flag_i_samples\", \"flag_b_samples\", \"cells\": {\"OC\": {\"A\": {\"events\",\n"
-    "      \"on_s\"}, ... \"T\": {...}}, \"ODC\": {...}}}]}: each cell on its own.\n",
+    "      \"on_s\"}, ... \"T\": {...}}, \"ODC\": {...}}}]}: each cell on its own.\n"
+    "      --from, --to  with N only: the statistics of the samples from and to these times\n"
+    "                (see Options); start and end are the first and last of them.\n",
     RunStats,
 };
 
 const Command EventsCommand = {
     "events",
-    "events FILE N [--format tsv|csv|json]",
+    "events FILE N [--format tsv|csv|json] [--from TIME] [--to TIME]",
     "      The cell events of session N, one row each, in the order they are set. An event\n"
     "      is a run of consecutive samples with a cell's OC or ODC bit set:\n"
     "        mask, cell      OC or ODC; A to T\n"
@@ -228,6 +242,8 @@ const Command EventsCommand = {
     "                        sample, counted as duration_s of stats\n"
     "      JSON: {\"file\": FILE, \"session\": N, \"events\": [{\"mask\", \"cell\", \"set\",\n"
     "      \"set_index\", \"clear\", \"clear_index\", \"duration_s\"}]}, clear and clear_index\n"
-    "      null while still set.\n",
+    "      null while still set.\n"
+    "      --from, --to  the events of the samples from and to these times alone (see\n"
+    "                Options): an event still set at the range's end is open.\n",
     RunEvents,
 };

@@ -8,7 +8,7 @@ int RunExport(const Command& command, const Arguments& arguments, CliOutput&)
 {
     SessionArguments parsed;
     std::string problem;
-    if (!ParseSessionArguments(arguments, {.filter = true, .output = true}, parsed, problem))
+    if (!ParseSessionArguments(arguments, {.filter = true, .output = true, .range = true}, parsed, problem))
         return ReportUsageError(command, problem);
     std::vector<SamplePtr> samples;
     if (!ReadSessionOfArguments(parsed, samples))
@@ -24,10 +24,12 @@ int RunExport(const Command& command, const Arguments& arguments, CliOutput&)
 
 const Command ExportCommand = {
     "export",
-    "export FILE N [--filter] [-o OUT]",
+    "export FILE N [--filter] [-o OUT] [--from TIME] [--to TIME]",
     "      Writes session N as CSV, byte for byte as a session window's Export writes it, to\n"
     "      OUT or, without -o, to standard output: a header line, then one line of 45 fields\n"
     "      per sample (time, flags, OCA..OCT, ODCA..ODCT, temperature, stack, charge rate).\n"
-    "      --filter  one line per summary, as a filtered session window lists them.\n",
+    "      --filter  one line per summary, as a filtered session window lists them.\n"
+    "      --from, --to  only the samples from and to these times (see Options); --filter\n"
+    "                then summarises these samples alone.\n",
     RunExport,
 };

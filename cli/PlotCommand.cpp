@@ -65,7 +65,7 @@ int RunPlot(const Command& command, const Arguments& arguments, CliOutput&)
     SessionArguments parsed;
     std::string problem;
     if (!TakeSize(rest, size, problem)
-        || !ParseSessionArguments(rest, {.filter = true, .output = true}, parsed, problem))
+        || !ParseSessionArguments(rest, {.filter = true, .output = true, .range = true}, parsed, problem))
         return ReportUsageError(command, problem);
     if (parsed.output.empty())
         return ReportUsageError(command, "plot needs -o OUT.png");
@@ -82,11 +82,13 @@ int RunPlot(const Command& command, const Arguments& arguments, CliOutput&)
 
 const Command PlotCommand = {
     "plot",
-    "plot FILE N [--filter] -o OUT.png [--size WxH]",
+    "plot FILE N [--filter] -o OUT.png [--size WxH] [--from TIME] [--to TIME]",
     "      Draws session N as a session window's chart shows it, whole, into the PNG file\n"
     "      OUT: temperature, stack and charge rate over time, and the OC and ODC cell maps.\n"
     "      --filter  the summaries, each held from its time to the next one's.\n"
     "      --size    the image's width and height in pixels, each from 300 to 10000\n"
-    "                (default 1200x800).\n",
+    "                (default 1200x800).\n"
+    "      --from, --to  only the samples from and to these times (see Options), drawn\n"
+    "                whole; --filter then summarises these samples alone.\n",
     RunPlot,
 };

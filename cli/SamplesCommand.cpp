@@ -31,7 +31,7 @@ int RunSamples(const Command& command, const Arguments& arguments, CliOutput& ou
 {
     SessionArguments parsed;
     std::string problem;
-    if (!ParseSessionArguments(arguments, {.filter = true}, parsed, problem))
+    if (!ParseSessionArguments(arguments, {.filter = true, .range = true}, parsed, problem))
         return ReportUsageError(command, problem);
     std::vector<SamplePtr> samples;
     if (!ReadSessionOfArguments(parsed, samples))
@@ -49,11 +49,13 @@ int RunSamples(const Command& command, const Arguments& arguments, CliOutput& ou
 
 const Command SamplesCommand = {
     "samples",
-    "samples FILE N [--filter]",
+    "samples FILE N [--filter] [--from TIME] [--to TIME]",
     "      Lists the samples of session N (numbered as sessions shows them), one line each:\n"
     "      time, flags (I, B), OC and ODC cells as letters, temperature, stack, charge rate\n"
     "      and the number of samples the line stands for.\n"
     "      --filter  one summary line per run of samples with unchanged cell masks: the\n"
-    "                run's first time, its flags combined and the mean measurements.\n",
+    "                run's first time, its flags combined and the mean measurements.\n"
+    "      --from, --to  only the samples from and to these times (see Options); --filter\n"
+    "                then summarises these samples alone.\n",
     RunSamples,
 };

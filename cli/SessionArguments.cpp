@@ -1,6 +1,8 @@
 #include "cli/SessionArguments.h"
 
+#include "analysis/SampleRange.h"
 #include "recording/Messages.h"
+#include "recording/SampleText.h"
 #include "recording/SessionSamples.h"
 #include "recording/SummaryBuilder.h"
 
@@ -12,6 +14,21 @@ namespace {
 bool IsOption(const std::string& argument)
 {
     return argument.size() > 1 && argument[0] == '-' && !std::isdigit(static_cast<unsigned char>(argument[1]));
+}
+
+// The time after --from or --to; false with the problem when it is missing or no time.
+bool TakeTime(const Arguments& arguments, std::size_t& i, std::optional<boost::posix_time::ptime>& time,
+              std::string& problem)
+{
+    const std::string& option = arguments[i];
+    if (++i == arguments.size()) {
+        problem = option + " needs a time";
+        return false;
+    }
+    time = ParseRangeTime(arguments[i]);
+    if (!time)
+        problem = "Not a time: " + arguments[i] + " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)";
+    return time.has_value();
 }
 
 } // namespace
@@ -39,6 +56,9 @@ bool ParseSessionArguments(const Arguments& arguments, const SessionOptions& opt
                 problem = "unknown format " + arguments[i] + ": use tsv, csv or json";
                 return false;
             }
+        } else if (options.range && (argument == "--from" || argument == "--to")) {
+            if (!TakeTime(arguments, i, argument == "--from" ? parsed.from : parsed.to, problem))
+                return false;
         } else if (IsOption(argument)) {
             problem = "unknown option " + argument;
             return false;
@@ -55,6 +75,37 @@ bool ParseSessionArguments(const Arguments& arguments, const SessionOptions& opt
     parsed.everySession = positional.size() == 1;
     if (!parsed.everySession)
         parsed.session = positional[1];
+    if (parsed.everySession && parsed.Ranged()) {
+        problem = "--from and --to need a session number";
+        return false;
+    }
+    if (parsed.from && parsed.to && *parsed.from > *parsed.to) {
+        problem = "--from " + TimeText(*parsed.from) + " is after --to " + TimeText(*parsed.to);
+        return false;
+    }
+    return true;
+}
+
+bool ReadPickedSession(CliRecording& recording, const CSession& session, const SessionArguments& arguments,
+                       std::vector<SamplePtr>& samples)
+{
+    if (!ReadSessionSamples(recording.opened.file, session, samples)) {
+        ReportFailure(Messages::WithPath(Messages::ErrorReading, arguments.path));
+        return false;
+    }
+    if (arguments.Ranged()) {
+        // An end left out takes in every sample on its side.
+        const boost::posix_time::ptime from = arguments.from.value_or(boost::posix_time::ptime(boost::date_time::min_date_time));
+        const boost::posix_time::ptime to = arguments.to.value_or(boost::posix_time::ptime(boost::date_time::max_date_time));
+        samples = SamplesInRange(samples.begin(), samples.end(), from, to);
+        if (samples.empty()) {
+            ReportFailure("No samples between " + TimeText(arguments.from.value_or(session.StartTime)) + " and "
+                          + TimeText(arguments.to.value_or(session.EndTime)));
+            return false;
+        }
+    }
+    if (arguments.filter)
+        samples = BuildSummaries(samples);
     return true;
 }
 
@@ -64,13 +115,5 @@ bool ReadSessionOfArguments(const SessionArguments& arguments, std::vector<Sampl
     if (!LoadRecording(arguments.path, recording))
         return false;
     const SessionPtr session = PickSession(recording, arguments.session);
-    if (!session)
-        return false;
-    if (!ReadSessionSamples(recording.opened.file, *session, samples)) {
-        ReportFailure(Messages::WithPath(Messages::ErrorReading, arguments.path));
-        return false;
-    }
-    if (arguments.filter)
-        samples = BuildSummaries(samples);
-    return true;
+    return session && ReadPickedSession(recording, *session, arguments, samples);
 }

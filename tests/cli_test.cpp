@@ -1,10 +1,12 @@
 #include "analysis/SessionAnalysis.h"
 #include "cli/CliOutput.h"
 #include "cli/TableWriter.h"
+#include "export/SessionFiles.h"
 #include "recording/RecordingFile.h"
 #include "recording/SampleText.h"
 #include "recording/Segmentation.h"
 #include "recording/SessionSamples.h"
+#include "recording/SummaryBuilder.h"
 #include "test_recordings.h"
 #include "tools/Simulator.h"
 #include "support/FileChecks.h"
@@ -823,3 +825,165 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliTargetTest, ::testing::ValuesIn(write_targets::
                          write_targets::CaseName);
 
 } // namespace
+
+namespace {
+
+// Session 1: records 0-7 from 10:00:00 to 10:00:05, OC A in 0-2, OC B in 3-5 (all at
+// 10:00:03), ODC A in 6-7; session 2: records 8-9 at 10:00:20 and 10:00:21.
+std::vector<RecordFields> RangeRecording()
+{
+    const int seconds[] = {0, 1, 2, 3, 3, 3, 4, 5, 20, 21};
+    std::vector<RecordFields> records;
+    for (int i = 0; i < 10; ++i) {
+        RecordFields record = At(10, 0, seconds[i]);
+        record.ocMask = i <= 2 ? 0x1 : i <= 5 ? 0x2 : 0;
+        record.odcMask = i == 6 || i == 7 ? 0x1 : 0;
+        record.chargeRate = 10 * i - 30;
+        record.stackRaw = 100 + 7 * i;
+        record.flagI = i == 1;
+        records.push_back(record);
+    }
+    return records;
+}
+
+std::string StreamedCsv(const std::vector<SamplePtr>& samples)
+{
+    std::string csv;
+    StreamCsv(samples.begin(), samples.end(), [&](std::string_view bytes) {
+        csv += bytes;
+        return true;
+    });
+    return csv;
+}
+
+// The events table with its record numbers less offset, as a recording starting there has them.
+std::string ShiftedEventIndexes(const std::string& table, std::int64_t offset)
+{
+    std::istringstream lines(table);
+    std::string shifted;
+    std::string line;
+    for (bool header = true; std::getline(lines, line); header = false) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        for (const std::size_t column : {3u, 5u})
+            if (!header && column < fields.size() && !fields[column].empty())
+                fields[column] = std::to_string(std::stoll(fields[column]) - offset);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            shifted += (i ? "\t" : "") + fields[i];
+        shifted += '\n';
+    }
+    return shifted;
+}
+
+} // namespace
+
+TEST(Cli, RangesKeepTheSessionsSamplesBetweenTheirTimes)
+{
+    TempDir dir;
+    const std::vector<RecordFields> records = RangeRecording();
+    const std::string path = dir.Write("r.kvd", RecordingBytes(records));
+    const struct {
+        const char* name;
+        std::vector<std::string> range;
+        int first;   // the records kept, first to last
+        int last;
+        std::size_t summaries;
+    } cases[] = {
+        {"inside one run", {"--from", "2016-Mar-07 10:00:00", "--to", "2016-Mar-07 10:00:01"}, 0, 1, 1},
+        {"from and to mid-run", {"--from", "2016-Mar-07 10:00:01", "--to", "2016-Mar-07 10:00:04"}, 1, 6, 3},
+        {"ends beyond the samples", {"--from", "2016-Mar-07 09:59:59", "--to", "2016-Mar-07 10:00:19"}, 0, 7, 3},
+        {"several samples in one second", {"--from", "2016-Mar-07 10:00:03", "--to", "2016-Mar-07 10:00:03"}, 3, 5, 1},
+        {"ISO 8601 forms", {"--from", "2016-03-07T10:00:01", "--to", "2016-03-07 10:00:04"}, 1, 6, 3},
+        {"only --from", {"--from", "2016-Mar-07 10:00:04"}, 6, 7, 1},
+        {"only --to", {"--to", "2016-03-07T10:00:03"}, 0, 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SamplePtr> expected;
+        for (int i = c.first; i <= c.last; ++i)
+            expected.push_back(MakeSample(records[i], i));
+        const auto run = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.end(), c.range.begin(), c.range.end());
+            return RunCli(dir, arguments);
+        };
+
+        const CliResult raw = run({"export", path, "1"});
+        EXPECT_EQ(raw.status, 0);
+        EXPECT_EQ(raw.err, "");
+        EXPECT_EQ(raw.out, StreamedCsv(expected));
+        const std::vector<SamplePtr> summaries = BuildSummaries(expected);
+        EXPECT_EQ(summaries.size(), c.summaries);
+        EXPECT_EQ(run({"export", path, "1", "--filter"}).out, StreamedCsv(summaries));
+        const CliResult listed = run({"samples", path, "1", "--filter"});
+        EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1 + c.summaries);
+
+        // The range's records make a recording of one session, which the other commands read
+        // as they read the range.
+        const std::string extracted = (dir.path / "range.kvd").string();
+        ASSERT_EQ(run({"extract", path, "1", "-o", extracted}).status, 0);
+        EXPECT_EQ(FileText(extracted),
+                  RecordingBytes({records.begin() + c.first, records.begin() + c.last + 1}));
+        EXPECT_EQ(run({"export", path, "1"}).out, RunCli(dir, {"export", extracted, "1"}).out);
+        EXPECT_EQ(run({"stats", path, "1"}).out, RunCli(dir, {"stats", extracted, "1"}).out);
+        EXPECT_EQ(run({"stats", path, "1", "--format", "csv"}).out,
+                  RunCli(dir, {"stats", extracted, "1", "--format", "csv"}).out);
+        const CliResult events = run({"events", path, "1"});
+        EXPECT_EQ(events.status, 0);
+        EXPECT_EQ(ShiftedEventIndexes(events.out, c.first), RunCli(dir, {"events", extracted, "1"}).out);
+    }
+}
+
+TEST(Cli, RangeErrorsWriteNothing)
+{
+    TempDir dir;
+    const std::string bytes = RecordingBytes(RangeRecording());
+    const std::string path = dir.Write("r.kvd", bytes);
+    const std::string target = (dir.path / "out").string();
+    const struct {
+        std::vector<std::string> range;
+        std::string err;   // its first line
+    } cases[] = {
+        {{"--from", "10:00:00"},
+         "kovelo-cli: Not a time: 10:00:00 (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
+        {{"--to", "2016-Mar-32 10:00:00"},
+         "kovelo-cli: Not a time: 2016-Mar-32 10:00:00 (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
+        {{"--to"}, "kovelo-cli: --to needs a time\n"},
+        {{"--from", "2016-Mar-07 10:00:02", "--to", "2016-03-07T10:00:01"},
+         "kovelo-cli: --from 2016-Mar-07 10:00:02 is after --to 2016-Mar-07 10:00:01\n"},
+        {{"--from", "2016-03-07 10:00:06", "--to", "2016-03-07 10:00:19"},
+         "No samples between 2016-Mar-07 10:00:06 and 2016-Mar-07 10:00:19\n"},
+        {{"--from", "2016-Mar-07 10:00:20"}, "No samples between 2016-Mar-07 10:00:20 and 2016-Mar-07 10:00:05\n"},
+        {{"--to", "2016-Mar-07 09:59:59"}, "No samples between 2016-Mar-07 10:00:00 and 2016-Mar-07 09:59:59\n"},
+    };
+    const std::vector<std::string> commands[] = {
+        {"samples", path, "1"},
+        {"export", path, "1", "-o", target},
+        {"export", path, "1", "--filter", "-o", "-"},
+        {"extract", path, "1", "-o", target},
+        {"plot", path, "1", "-o", target},
+        {"stats", path, "1"},
+        {"events", path, "1", "--format", "json"},
+    };
+    for (const auto& c : cases) {
+        for (std::vector<std::string> arguments : commands) {
+            SCOPED_TRACE(arguments[0] + " " + c.err);
+            arguments.insert(arguments.end(), c.range.begin(), c.range.end());
+            const CliResult result = RunCli(dir, arguments);
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.err);
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+    }
+
+    // An extraction over its own file leaves it as it was.
+    EXPECT_EQ(RunCli(dir, {"extract", path, "2", "-o", path, "--to", "2016-Mar-07 10:00:05"}).status, 2);
+    EXPECT_EQ(FileText(path), bytes);
+    // Every session at once takes no range.
+    const CliResult every = RunCli(dir, {"stats", path, "--from", "2016-Mar-07 10:00:00"});
+    EXPECT_EQ(every.status, 2);
+    EXPECT_EQ(every.out, "");
+    EXPECT_EQ(every.err.substr(0, every.err.find('\n') + 1), "kovelo-cli: --from and --to need a session number\n");
+}
