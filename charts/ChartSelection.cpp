@@ -57,24 +57,36 @@ std::optional<SampleSelection> SessionSamples::Select(double a, double b) const
         end = m_begin + (std::upper_bound(m_times.begin(), m_times.end(), high) - m_times.begin());
     }
     SampleSelection selection;
-    selection.samples = SamplesInRange(begin, end, TimeOf(low), TimeOf(high));
-    if (selection.samples.empty())
-        return std::nullopt;
+    selection.begin = begin;
+    selection.end = end;
+    // The strip needs the statistics alone; the events are analysed when the range is settled.
+    SessionAnalyzer analyzer(false);
     if (m_ordered) {
-        selection.from = selection.samples.front()->GetTime();
-        selection.to = selection.samples.back()->GetTime();
+        // Every sample of the stretch lies in the range: its times decode and are in order.
+        if (begin == end)
+            return std::nullopt;
+        selection.from = (*begin)->GetTime();
+        selection.to = (*(end - 1))->GetTime();
+        analyzer.AddSamples(begin, end);
     } else {
+        const std::vector<SamplePtr> samples = SamplesInRange(begin, end, TimeOf(low), TimeOf(high));
+        if (samples.empty())
+            return std::nullopt;
         const auto [earliest, latest] = std::minmax_element(
-            selection.samples.begin(), selection.samples.end(),
+            samples.begin(), samples.end(),
             [](const SamplePtr& left, const SamplePtr& right) { return left->GetTime() < right->GetTime(); });
         selection.from = (*earliest)->GetTime();
         selection.to = (*latest)->GetTime();
+        analyzer.AddSamples(samples.begin(), samples.end());
     }
-    // The strip needs the statistics alone; the events are analysed when the range is settled.
-    SessionAnalyzer analyzer(false);
-    analyzer.AddSamples(selection.samples.begin(), selection.samples.end());
     selection.statistics = analyzer.Result().statistics;
+    selection.count = selection.statistics.samples;
     return selection;
+}
+
+std::vector<SamplePtr> SampleSelection::Samples() const
+{
+    return SamplesInRange(begin, end, from, to);
 }
 
 QString SelectionText(const SampleSelection& selection)

@@ -16,10 +16,15 @@ struct SampleSelection
 {
     boost::posix_time::ptime from;
     boost::posix_time::ptime to;
-    std::vector<SamplePtr> samples;   // in file order
+    // The stretch of the session's samples that holds the range's.
+    SampleIterator begin;
+    SampleIterator end;
+    std::int64_t count = 0;
     SessionStatistics statistics;
 
     TimeRange Times() const { return {ChartSeconds(from), ChartSeconds(to)}; }
+    // The range's samples, in file order.
+    std::vector<SamplePtr> Samples() const;
 };
 
 // The raw samples of a session with their times, to pick ranges of them quickly: while the

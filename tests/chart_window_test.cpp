@@ -339,7 +339,7 @@ TEST_F(RangeWindow, CtrlDragSelectsARangeSnappedToSamplesAndAPlainDragStillPans)
     // From inside the gap after 10:00:10 to half a second after 10:00:40, right to left.
     Drag(PointAt(Seconds(40) + 0.5), PointAt(Seconds(12)), Qt::ControlModifier);
     EXPECT_EQ(Ends(), std::make_pair(14, 40));
-    EXPECT_EQ(Chart().Selection()->samples.size(), 27u);
+    EXPECT_EQ(Chart().Selection()->Samples().size(), 27u);
     EXPECT_EQ(Chart().VisibleRange(), (TimeRange{Seconds(0), Seconds(60)}));
 
     // A plain drag pans and keeps the range.

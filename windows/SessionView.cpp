@@ -232,7 +232,8 @@ void CSessionView::ShowEvents()
         return;
     CWaitCursor wait;
     if (const SampleSelection* range = Range()) {
-        m_eventsPane->SetEvents(AnalyzeSamples(range->samples.begin(), range->samples.end()).events);
+        const std::vector<SamplePtr> samples = range->Samples();
+        m_eventsPane->SetEvents(AnalyzeSamples(samples.begin(), samples.end()).events);
         m_eventsPane->setWindowTitle(QStringLiteral("Events between %1 and %2")
                                          .arg(QString::fromStdString(TimeText(range->from)),
                                               QString::fromStdString(TimeText(range->to))));
@@ -250,7 +251,7 @@ void CSessionView::OnRangeChanged()
         ShowEvents();
     }
     if (const SampleSelection* range = Range()) {
-        const int row = RowHolding(range->samples.front()->GetIndex());
+        const int row = RowHolding(range->Samples().front()->GetIndex());
         if (row >= 0) {
             m_sampleList.SelectItem(row);
             m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn), QAbstractItemView::PositionAtCenter);
@@ -263,9 +264,10 @@ void CSessionView::OnExportRange()
     const SampleSelection* range = Range();
     if (!range)
         return;
-    const std::vector<SamplePtr> entries = GetDocument()->IsFiltered() ? BuildSummaries(range->samples) : range->samples;
+    const std::vector<SamplePtr> samples = range->Samples();
+    const std::vector<SamplePtr> entries = GetDocument()->IsFiltered() ? BuildSummaries(samples) : samples;
     FileDialogRequest request;
-    request.defaultName = QString::fromStdString(DefaultCsvName(range->samples.front()->GetTime()));
+    request.defaultName = QString::fromStdString(DefaultCsvName(samples.front()->GetTime()));
     request.defaultExtension = QStringLiteral("csv");
     request.filters = {QStringLiteral("CSV (*.csv)"), QStringLiteral("All (*.*)")};
     SaveWithDialog(request, [&entries](const std::string& path) { return WriteCsvFile(path, entries.begin(), entries.end()); });
@@ -276,7 +278,7 @@ void CSessionView::OnExtractRange()
     const SampleSelection* range = Range();
     if (!range)
         return;
-    const std::vector<SamplePtr> samples = range->samples;
+    const std::vector<SamplePtr> samples = range->Samples();
     FileDialogRequest request;
     request.defaultName = QString::fromStdString(DefaultExtractName(samples.front()->GetTime()));
     request.defaultExtension = QStringLiteral("kvd");
