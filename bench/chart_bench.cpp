@@ -1,6 +1,6 @@
 // Benchmarks of the session chart on a simulated session of a million samples, drawn at
 // 1200 x 800 under the offscreen platform: switching the chart on (building its data and the
-// first paint), and the repaints of a zoom and a pan. The closing table gives each one's time
+// first paint), the repaints of a zoom and a pan, and a selected range's edge dragged. The closing table gives each one's time
 // per sample as a multiple of Filter on the same samples.
 
 #include "bench/RatioReporter.h"
@@ -139,6 +139,19 @@ void BM_PanRedraw(benchmark::State& state)
     });
 }
 
+// The end of a selected range dragged 40 pixels at a time over the whole session shown: each
+// step picks the range's samples, works out the strip's figures and repaints.
+void BM_RangeEdgeRedraw(benchmark::State& state)
+{
+    Redraws(state, [](CSessionChart& chart, int i) {
+        if (i == 0)
+            chart.SetSessionSamples(Samples().begin(), Samples().end());
+        const TimeRange whole = WholeRange(chart.Data().first, chart.Data().last);
+        const double offset = (i % 25) * 40 * whole.Span() / ChartSize.width();
+        chart.SelectRange(whole.from, whole.to - offset);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -148,6 +161,7 @@ BENCHMARK(BM_ChartAppearsFiltered)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_RedrawWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RangeEdgeRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

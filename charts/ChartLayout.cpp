@@ -34,7 +34,7 @@ double ChartLayout::Time(const TimeRange& range, double x) const
     return range.from + (x - Left()) / Columns() * range.Span();
 }
 
-ChartLayout LayOutChart(QSize size)
+ChartLayout LayOutChart(QSize size, bool strip)
 {
     const QFontMetrics metrics(ChartFont());
     const int line = metrics.height();
@@ -46,7 +46,9 @@ ChartLayout LayOutChart(QSize size)
     const int axisHeight = 6 + line + 4;
     layout.timeAxis = QRect(left, size.height() - axisHeight - Margin / 2, width, axisHeight);
 
-    const int top = layout.legend.bottom() + 1 + Gap / 2;
+    if (strip)
+        layout.strip = QRect(Margin, layout.legend.bottom() + 1, size.width() - 2 * Margin, line + 6);
+    const int top = (strip ? layout.strip : layout.legend).bottom() + 1 + Gap / 2;
     const int blocksHeight = std::max(0, layout.timeAxis.top() - top - 4 * Gap);
     layout.cellRowHeight = std::clamp(static_cast<int>(blocksHeight * CellMapShare / (CellMapCount * CellCount)),
                                       SmallestRow, LargestRow);

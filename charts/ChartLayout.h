@@ -10,11 +10,12 @@
 // The font of every text of a chart.
 QFont ChartFont();
 
-// Where the parts of a chart of some size lie: the legend line, the three plots, the OC and
-// ODC cell maps and the time axis under them. All blocks share one horizontal extent.
+// Where the parts of a chart of some size lie: the legend line, optionally the strip line
+// under it, the three plots, the OC and ODC cell maps and the time axis under them. All blocks share one horizontal extent.
 struct ChartLayout
 {
     QRect legend;
+    QRect strip;   // empty without one
     std::array<QRect, CurveCount> plots;
     std::array<QRect, CellMapCount> cellMaps;
     int cellRowHeight = 0;
@@ -31,7 +32,7 @@ struct ChartLayout
     double Time(const TimeRange& range, double x) const;
 };
 
-ChartLayout LayOutChart(QSize size);
+ChartLayout LayOutChart(QSize size, bool strip = false);
 
 // Every how many cell rows a row letter goes, so that letters letterHeight pixels tall keep a
 // pixel between them.

@@ -21,6 +21,10 @@ const QColor CellBackground(248, 248, 248);
 const QColor CellSeparator(226, 226, 226);
 const QColor CursorColour(20, 20, 20);
 const QColor HighlightColour(0, 0, 0);
+const QColor SelectionShade(60, 120, 200, 45);
+const QColor SelectionEdge(60, 120, 200);
+const QColor StripBackground(236, 242, 250);
+const QColor HintColour(128, 128, 128);
 // The narrowest outline, so that a run of a moment still shows.
 constexpr int HighlightMinimumWidth = 3;
 
@@ -52,7 +56,7 @@ class ChartPainter
 {
 public:
     ChartPainter(QPainter& painter, QSize size, const ChartData& data, const ChartView& view)
-        : m_painter(painter), m_size(size), m_data(data), m_view(view), m_layout(LayOutChart(size)),
+        : m_painter(painter), m_size(size), m_data(data), m_view(view), m_layout(LayOutChart(size, view.strip)),
           m_metrics(ChartFont())
     {
         const double labelWidth = m_metrics.horizontalAdvance(QStringLiteral("2015-Dec-31 23:59:59"));
@@ -65,6 +69,7 @@ public:
         m_painter.setFont(ChartFont());
         m_painter.fillRect(QRect(QPoint(0, 0), m_size), Background);
         PaintLegend();
+        PaintStrip();
         if (m_data.Empty() || m_view.range.Span() <= 0) {
             m_painter.setPen(TextColour);
             m_painter.drawText(m_layout.Blocks(), Qt::AlignCenter, QStringLiteral("No samples"));
@@ -74,6 +79,7 @@ public:
             for (int map = 0; map < CellMapCount; ++map)
                 PaintCellMap(static_cast<CellMapKind>(map));
             PaintTimeAxis();
+            PaintSelection();
             PaintCursor();
         }
         m_painter.restore();
@@ -315,6 +321,45 @@ private:
                                Qt::AlignLeft | Qt::AlignVCenter, label);
             labelsEnd = left + width + 8;
         }
+    }
+
+    // The selection's figures, or the hint, on the line under the legend.
+    void PaintStrip()
+    {
+        if (m_layout.strip.isEmpty())
+            return;
+        const QRect& strip = m_layout.strip;
+        if (m_view.selection)
+            m_painter.fillRect(strip, StripBackground);
+        m_painter.setPen(m_view.selection ? TextColour : HintColour);
+        const QRect text = strip.adjusted(m_layout.Left() - strip.left(), 0, 0, 0);
+        m_painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                           m_metrics.elidedText(m_view.stripText, Qt::ElideRight, text.width()));
+    }
+
+    // The selected range shaded over the plots and the cell maps, with its edges.
+    void PaintSelection()
+    {
+        const std::optional<TimeRange>& selection = m_view.selection;
+        if (!selection || selection->to < m_view.range.from || selection->from > m_view.range.to)
+            return;
+        const QRect blocks = m_layout.Blocks();
+        const int left = std::max(static_cast<int>(std::floor(X(selection->from))), blocks.left());
+        const int right = std::min(static_cast<int>(std::floor(X(selection->to))), blocks.right());
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        std::vector<QRect> parts(m_layout.plots.begin(), m_layout.plots.end());
+        parts.insert(parts.end(), m_layout.cellMaps.begin(), m_layout.cellMaps.end());
+        for (const QRect& part : parts)
+            m_painter.fillRect(QRect(QPoint(left, part.top()), QPoint(std::max(left, right), part.bottom())), SelectionShade);
+        m_painter.setPen(QPen(SelectionEdge, 1));
+        for (const double edge : {selection->from, selection->to})
+            if (edge >= m_view.range.from && edge <= m_view.range.to) {
+                const int x = std::min(static_cast<int>(std::floor(X(edge))), blocks.right());
+                for (const QRect& part : parts)
+                    m_painter.drawLine(x, part.top(), x, part.bottom());
+            }
+        m_painter.restore();
     }
 
     void PaintCursor()

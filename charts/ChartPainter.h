@@ -4,6 +4,7 @@
 #include "charts/ChartLayout.h"
 
 #include <QColor>
+#include <QString>
 
 #include <optional>
 
@@ -20,8 +21,8 @@ struct CellHighlight
     bool operator==(const CellHighlight&) const = default;
 };
 
-// What a chart shows of its data: the range on the time axis, the time of the cursor and
-// an outlined run.
+// What a chart shows of its data: the range on the time axis, the time of the cursor, an
+// outlined run and a selected range of time with the strip of its figures.
 struct ChartView
 {
     ChartView() = default;
@@ -33,6 +34,12 @@ struct ChartView
     TimeRange range;
     std::optional<double> cursor;
     std::optional<CellHighlight> highlight;
+    // Whether the line under the legend holds the selection's strip.
+    bool strip = false;
+    // Shaded over the plots and cell maps.
+    std::optional<TimeRange> selection;
+    // The strip's text; with no selection a hint.
+    QString stripText;
 };
 
 // The colours of the three curves and the two cell maps.

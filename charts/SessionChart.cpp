@@ -8,6 +8,7 @@
 #include "recording/SampleText.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,8 @@ namespace {
 
 // A press that moves less than this is a click.
 constexpr int ClickSlack = 4;
+// A press this near a selected range's edge drags the edge.
+constexpr int EdgeSlack = 4;
 // Each notch of the wheel shows this share of the range.
 constexpr double WheelZoom = 0.8;
 constexpr int MinimumWidth = 240;
@@ -44,7 +47,69 @@ CSessionChart::CSessionChart(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setMinimumSize(MinimumWidth, MinimumHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setStatusTip(QStringLiteral("Wheel: zoom, drag: pan, Shift+drag: zoom to band, double-click: whole session"));
+    setFocusPolicy(Qt::ClickFocus);
+    setStatusTip(QStringLiteral(
+        "Wheel: zoom, drag: pan, Shift+drag: zoom to band, Ctrl+drag: select a range, double-click: whole session"));
+    m_view.strip = true;
+    ShowSelection(std::nullopt);
+}
+
+ChartLayout CSessionChart::Layout() const
+{
+    return LayOutChart(size(), m_view.strip);
+}
+
+void CSessionChart::SetSessionSamples(SampleIterator begin, SampleIterator end)
+{
+    m_session.Set(begin, end);
+    ShowSelection(std::nullopt);
+}
+
+void CSessionChart::SelectRange(double a, double b)
+{
+    ShowSelection(m_session.Select(a, b));
+    if (OnRangeChanged)
+        OnRangeChanged();
+}
+
+void CSessionChart::ClearRange()
+{
+    if (!m_selection)
+        return;
+    ShowSelection(std::nullopt);
+    if (OnRangeChanged)
+        OnRangeChanged();
+}
+
+void CSessionChart::ZoomToRange()
+{
+    if (m_selection)
+        SetVisibleRange(m_selection->Times());
+}
+
+void CSessionChart::ShowSelection(std::optional<SampleSelection> selection)
+{
+    m_selection = std::move(selection);
+    if (m_selection) {
+        m_view.selection = m_selection->Times();
+        m_view.stripText = SelectionText(*m_selection);
+    } else {
+        m_view.selection.reset();
+        m_view.stripText = m_session.Empty() ? QString() : QStringLiteral("Ctrl+drag: select a range");
+    }
+    update();
+}
+
+std::optional<double> CSessionChart::FixedEdgeNear(QPoint position) const
+{
+    if (!m_selection || !Layout().Blocks().contains(position))
+        return std::nullopt;
+    const TimeRange times = m_selection->Times();
+    const double fromDistance = std::abs(XOfTime(times.from) - position.x());
+    const double toDistance = std::abs(XOfTime(times.to) - position.x());
+    if (std::min(fromDistance, toDistance) > EdgeSlack)
+        return std::nullopt;
+    return fromDistance < toDistance ? times.to : times.from;
 }
 
 void CSessionChart::SetSamples(SampleIterator begin, SampleIterator end)
@@ -89,12 +154,12 @@ void CSessionChart::ShowWholeSession()
 
 double CSessionChart::XOfTime(double time) const
 {
-    return LayOutChart(size()).X(m_view.range, time);
+    return Layout().X(m_view.range, time);
 }
 
 double CSessionChart::TimeAtX(double x) const
 {
-    return LayOutChart(size()).Time(m_view.range, x);
+    return Layout().Time(m_view.range, x);
 }
 
 void CSessionChart::SavePng()
@@ -112,7 +177,7 @@ void CSessionChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PaintChart(painter, size(), m_data, m_view);
     if (m_drag == Drag::Band) {
-        const QRect blocks = LayOutChart(size()).Blocks();
+        const QRect blocks = Layout().Blocks();
         const int left = std::min(m_pressPosition.x(), m_dragPosition.x());
         const int right = std::max(m_pressPosition.x(), m_dragPosition.x());
         const QRect band(left, blocks.top(), right - left + 1, blocks.height());
@@ -129,13 +194,27 @@ void CSessionChart::mousePressEvent(QMouseEvent* event)
     m_pressPosition = m_dragPosition = event->position().toPoint();
     m_pressRange = m_view.range;
     m_moved = false;
-    m_drag = event->modifiers() & Qt::ShiftModifier ? Drag::Band : Drag::Pan;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        m_drag = Drag::Band;
+    } else if (event->modifiers() & Qt::ControlModifier) {
+        m_drag = Drag::Range;
+        m_anchorTime = TimeAtX(m_pressPosition.x());
+    } else if (const std::optional<double> fixed = FixedEdgeNear(m_pressPosition)) {
+        m_drag = Drag::Edge;
+        m_anchorTime = *fixed;
+    } else {
+        m_drag = Drag::Pan;
+    }
 }
 
 void CSessionChart::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
     if (m_drag == Drag::None) {
+        if (FixedEdgeNear(position))
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
         ShowHoverText(position, event->globalPosition().toPoint());
         return;
     }
@@ -144,8 +223,10 @@ void CSessionChart::mouseMoveEvent(QMouseEvent* event)
     if (!m_moved)
         return;
     if (m_drag == Drag::Pan) {
-        const double offset = (m_pressPosition.x() - position.x()) * m_pressRange.Span() / LayOutChart(size()).Columns();
+        const double offset = (m_pressPosition.x() - position.x()) * m_pressRange.Span() / Layout().Columns();
         m_view.range = PannedRange(m_pressRange, offset, Whole());
+    } else if (m_drag == Drag::Range || m_drag == Drag::Edge) {
+        ShowSelection(m_session.Select(m_anchorTime, TimeAtX(position.x())));
     }
     update();
 }
@@ -156,10 +237,16 @@ void CSessionChart::mouseReleaseEvent(QMouseEvent* event)
         return QWidget::mouseReleaseEvent(event);
     const Drag drag = m_drag;
     m_drag = Drag::None;
-    if (!m_moved) {
-        const int row = m_data.RowAtOrBefore(TimeAtX(m_pressPosition.x()));
+    if (!m_moved && drag != Drag::Edge) {
+        const double time = TimeAtX(m_pressPosition.x());
+        if (drag == Drag::Pan && m_selection && (time < m_selection->Times().from || time > m_selection->Times().to))
+            ClearRange();
+        const int row = m_data.RowAtOrBefore(time);
         if (row >= 0 && OnSampleClicked)
             OnSampleClicked(row);
+    } else if (drag == Drag::Range || drag == Drag::Edge) {
+        if (m_moved)
+            SelectRange(m_anchorTime, TimeAtX(event->position().x()));
     } else if (drag == Drag::Band) {
         const double a = TimeAtX(m_pressPosition.x());
         const double b = TimeAtX(event->position().x());
@@ -193,14 +280,37 @@ void CSessionChart::contextMenuEvent(QContextMenuEvent* event)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_selection) {
+        menu->addAction(QStringLiteral("Zoom to Range"), this, [this] { ZoomToRange(); });
+        menu->addAction(QStringLiteral("Export Range..."), this, [this] {
+            if (OnExportRange)
+                OnExportRange();
+        });
+        menu->addAction(QStringLiteral("Extract Range..."), this, [this] {
+            if (OnExtractRange)
+                OnExtractRange();
+        });
+        menu->addAction(QStringLiteral("Clear Range"), this, [this] { ClearRange(); });
+        menu->addSeparator();
+    }
     QAction* save = menu->addAction(QStringLiteral("Save as PNG..."), this, [this] { SavePng(); });
     save->setEnabled(!m_data.Empty());
     menu->popup(event->globalPos());
 }
 
+void CSessionChart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_selection) {
+        ClearRange();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void CSessionChart::ShowHoverText(QPoint position, QPoint global)
 {
-    const ChartLayout layout = LayOutChart(size());
+    const ChartLayout layout = Layout();
     const bool over = layout.Blocks().contains(position);
     const int row = over ? m_data.RowAtOrBefore(layout.Time(m_view.range, position.x())) : -1;
     if (row < 0) {

@@ -5,6 +5,10 @@
 #include "charts/ChartLayout.h"
 #include "framework/WaitCursor.h"
 #include "tests/test_recordings.h"
+#include "analysis/SampleRange.h"
+#include "export/SessionFiles.h"
+#include "recording/SummaryBuilder.h"
+#include "windows/EventsPane.h"
 #include "windows/KoveloView.h"
 #include "windows/SessionChartPane.h"
 #include "windows/SessionDoc.h"
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
 #include <QToolTip>
@@ -257,6 +262,254 @@ TEST_F(ChartWindow, WheelZoomsDragPansShiftDragZoomsToTheBandDoubleClickShowsAll
 
     QTest::mouseDClick(&Chart(), Qt::LeftButton, {}, start);
     EXPECT_EQ(Chart().VisibleRange(), whole);
+}
+
+// Ranges of LongSession: Ctrl+drag, edges, clearing, the strip, the context menu, the events
+// pane, the list and the two range files.
+class RangeWindow : public ChartWindow
+{
+protected:
+    void SetUp() override
+    {
+        ChartWindow::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenWithChart(LongSession()));
+        // A tenth of a second a pixel or finer, so that the points below land on their seconds.
+        Chart().SetVisibleRange({Seconds(0), Seconds(60)});
+    }
+
+    // The selection's ends as seconds after 10:00:00; {-1, -1} for none.
+    std::pair<int, int> Ends() const
+    {
+        const auto& selection = Chart().Selection();
+        if (!selection)
+            return {-1, -1};
+        return {static_cast<int>(selection->Times().from - Seconds(0)), static_cast<int>(selection->Times().to - Seconds(0))};
+    }
+
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(&Chart(), Qt::LeftButton, modifiers, from);
+        QTest::mouseMove(&Chart(), (from + to) / 2);
+        QTest::mouseMove(&Chart(), to);
+        QTest::mouseRelease(&Chart(), Qt::LeftButton, modifiers, to);
+        Flush();
+    }
+
+    QStringList MenuTexts()
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), Chart().mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&Chart(), &event);
+        QMenu* menu = Chart().findChild<QMenu*>();
+        QStringList texts;
+        if (!menu)
+            return texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        menu->close();
+        Flush();
+        return texts;
+    }
+
+    void Trigger(const QString& text)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), Chart().mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&Chart(), &event);
+        QMenu* menu = Chart().findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const auto action = std::find_if(actions.begin(), actions.end(), [&](QAction* a) { return a->text() == text; });
+        ASSERT_NE(action, actions.end()) << text.toStdString();
+        (*action)->trigger();
+        menu->close();
+        Flush();
+    }
+
+    // The session's samples from second to second, as SamplesInRange keeps them.
+    std::vector<SamplePtr> SamplesBetween(int from, int to) const
+    {
+        return SamplesInRange(Doc().m_samples.begin(), Doc().m_samples.end(), MakeSample(At10(from))->GetTime(),
+                              MakeSample(At10(to))->GetTime());
+    }
+};
+
+TEST_F(RangeWindow, CtrlDragSelectsARangeSnappedToSamplesAndAPlainDragStillPans)
+{
+    EXPECT_FALSE(Chart().Selection());
+    // From inside the gap after 10:00:10 to half a second after 10:00:40, right to left.
+    Drag(PointAt(Seconds(40) + 0.5), PointAt(Seconds(12)), Qt::ControlModifier);
+    EXPECT_EQ(Ends(), std::make_pair(14, 40));
+    EXPECT_EQ(Chart().Selection()->Samples().size(), 27u);
+    EXPECT_EQ(Chart().VisibleRange(), (TimeRange{Seconds(0), Seconds(60)}));
+
+    // A plain drag pans and keeps the range.
+    Drag(PointAt(Seconds(50)), PointAt(Seconds(45)));
+    EXPECT_GT(Chart().VisibleRange().from, Seconds(0));
+    EXPECT_EQ(Ends(), std::make_pair(14, 40));
+
+    // A Ctrl+drag over no sample leaves no range.
+    Chart().SetVisibleRange({Seconds(0), Seconds(60)});
+    Drag(PointAt(Seconds(11) + 0.2), PointAt(Seconds(13) + 0.8), Qt::ControlModifier);
+    EXPECT_FALSE(Chart().Selection());
+}
+
+TEST_F(RangeWindow, EdgesDragWithAResizeCursorNearThem)
+{
+    Chart().SelectRange(Seconds(20), Seconds(40));
+    Flush();
+    const auto hover = [this](QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, Chart().mapToGlobal(point), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(&Chart(), &move);
+        return Chart().cursor().shape();
+    };
+    EXPECT_EQ(hover(PointAt(Seconds(40)) + QPoint(2, 0)), Qt::SizeHorCursor);
+    EXPECT_EQ(hover(PointAt(Seconds(30))), Qt::ArrowCursor);
+    EXPECT_EQ(hover(PointAt(Seconds(20)) - QPoint(2, 0)), Qt::SizeHorCursor);
+
+    struct Case
+    {
+        int edge;
+        double to;
+        std::pair<int, int> ends;
+    };
+    const Case cases[] = {
+        {40, 50.5, {20, 50}},   // the end moves on
+        {20, 5.5, {6, 50}},     // the start moves back
+        {50, 2.5, {3, 6}},      // the end dragged past the start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        Drag(PointAt(Seconds(c.edge)), PointAt(Seconds(0) + c.to));
+        EXPECT_EQ(Ends(), c.ends);
+        EXPECT_EQ(Chart().VisibleRange(), (TimeRange{Seconds(0), Seconds(60)}));
+    }
+}
+
+TEST_F(RangeWindow, EscapeOrAClickOutsideClearsTheRangeAndAClickInsideKeepsIt)
+{
+    Chart().SelectRange(Seconds(20), Seconds(40));
+    QTest::mouseClick(&Chart(), Qt::LeftButton, {}, PointAt(Seconds(30)));
+    EXPECT_EQ(Ends(), std::make_pair(20, 40));
+    EXPECT_EQ(List().GetNextItem(-1, LVNI_SELECTED), 27);   // 10:00:30, after the gap of three
+    QTest::mouseClick(&Chart(), Qt::LeftButton, {}, PointAt(Seconds(50)));
+    EXPECT_FALSE(Chart().Selection());
+
+    Chart().SelectRange(Seconds(20), Seconds(40));
+    Chart().setFocus();
+    QTest::keyClick(&Chart(), Qt::Key_Escape);
+    EXPECT_FALSE(Chart().Selection());
+}
+
+TEST_F(RangeWindow, StripShowsTheRangesFiguresAndAHintWithoutOne)
+{
+    // The strip is the line under the legend; the plots start below it.
+    const ChartLayout layout = LayOutChart(Chart().size(), true);
+    EXPECT_GT(layout.strip.height(), 0);
+    EXPECT_LT(layout.strip.bottom(), layout.plots[0].top());
+    EXPECT_GT(layout.strip.top(), layout.legend.bottom());
+
+    const auto stripImage = [this, &layout] {
+        return Chart().grab().toImage().copy(layout.strip);
+    };
+    const QImage hint = stripImage();
+    Chart().SelectRange(Seconds(20), Seconds(40));
+    EXPECT_EQ(SelectionText(*Chart().Selection()).toStdString(),
+              std::string("2016-Mar-07 10:00:20 - 2016-Mar-07 10:00:40   21 samples   0:00:20   "
+                             "Temp 25.00 / 25.00 / 25.00 \u00B0C   Stack 33.0 / 33.0 / 33.0   Charge 20 / 30.0 / 40"));
+    EXPECT_NE(stripImage(), hint);
+    Chart().ClearRange();
+    EXPECT_EQ(stripImage(), hint);
+}
+
+TEST_F(RangeWindow, ContextMenuOffersTheRangeCommandsOnlyWhileARangeIsSet)
+{
+    const QStringList plain{QStringLiteral("Save as PNG...")};
+    EXPECT_EQ(MenuTexts(), plain);
+    Chart().SelectRange(Seconds(20), Seconds(40));
+    EXPECT_EQ(MenuTexts(), (QStringList{QStringLiteral("Zoom to Range"), QStringLiteral("Export Range..."),
+                                        QStringLiteral("Extract Range..."), QStringLiteral("Clear Range"),
+                                        QStringLiteral("Save as PNG...")}));
+    Trigger(QStringLiteral("Zoom to Range"));
+    EXPECT_EQ(Chart().VisibleRange(), (TimeRange{Seconds(20), Seconds(40)}));
+    Trigger(QStringLiteral("Clear Range"));
+    EXPECT_FALSE(Chart().Selection());
+    EXPECT_EQ(MenuTexts(), plain);
+}
+
+TEST_F(RangeWindow, EventsPaneListsTheRangesEventsUnderItsTitle)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SESSION_EVENTS));
+    CEventsPane& pane = *View().m_eventsPane;
+    EXPECT_EQ(pane.windowTitle(), QStringLiteral("Events"));
+    EXPECT_EQ(pane.m_model.rowCount(), 2);
+
+    Chart().SelectRange(Seconds(50) - 0.5, Seconds(150) + 0.5);
+    EXPECT_EQ(pane.windowTitle(), QStringLiteral("Events between 2016-Mar-07 10:00:50 and 2016-Mar-07 10:02:30"));
+    ASSERT_EQ(pane.m_model.Events().size(), 2u);
+    EXPECT_EQ(pane.m_model.Events()[0].setTime, MakeSample(At10(50))->GetTime());   // cell A, set before, from the range's start
+    EXPECT_EQ(pane.m_model.Events()[1].setTime, MakeSample(At10(100))->GetTime());
+    EXPECT_TRUE(pane.m_model.Events()[1].Open());
+
+    Chart().SelectRange(Seconds(20), Seconds(40));
+    ASSERT_EQ(pane.m_model.Events().size(), 1u);
+    EXPECT_TRUE(pane.m_model.Events()[0].Open());
+
+    Chart().ClearRange();
+    EXPECT_EQ(pane.windowTitle(), QStringLiteral("Events"));
+    EXPECT_EQ(pane.m_model.rowCount(), 2);
+}
+
+TEST_F(RangeWindow, SettingARangeSelectsTheEntryHoldingItsFirstSample)
+{
+    Chart().SelectRange(Seconds(20), Seconds(40));
+    EXPECT_EQ(List().GetNextItem(-1, LVNI_SELECTED), 17);   // 10:00:20, after the gap of three
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SESSION_FILTER));
+    Chart().SelectRange(Seconds(150), Seconds(160));
+    EXPECT_EQ(List().GetNextItem(-1, LVNI_SELECTED), 1);   // the summary of the OC B samples
+    EXPECT_EQ(Ends(), std::make_pair(150, 160));
+}
+
+TEST_F(RangeWindow, ExportAndExtractRangeWriteTheRangeThroughTheSaveDialog)
+{
+    Chart().SelectRange(Seconds(70), Seconds(130));
+    const std::vector<SamplePtr> samples = SamplesBetween(70, 130);
+    ASSERT_EQ(samples.size(), 61u);
+    const auto expected = [this](WriteOutcome (*write)(const std::string&, SampleIterator, SampleIterator),
+                                 const std::vector<SamplePtr>& entries) {
+        const QString path = Path(QStringLiteral("expected"));
+        EXPECT_EQ(write(path.toStdString(), entries.begin(), entries.end()), WriteOutcome::Written);
+        return ReadFile(path);
+    };
+
+    struct Case
+    {
+        const char* command;
+        bool filtered;
+        const char* defaultName;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Export Range...", false, "2016-0307-1001.csv", expected(WriteCsvFile, samples)},
+        {"Export Range...", true, "2016-0307-1001.csv", expected(WriteCsvFile, BuildSummaries(samples))},
+        {"Extract Range...", false, "Extract 2016-0307-1001.kvd", expected(WriteRecordingFile, samples)},
+        {"Extract Range...", true, "Extract 2016-0307-1001.kvd", expected(WriteRecordingFile, samples)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.filtered ? " filtered" : ""));
+        if (Doc().IsFiltered() != c.filtered)
+            ASSERT_TRUE(frame->ExecuteCommand(ID_SESSION_FILTER));
+        const QString target = Path(QString::fromLatin1(c.defaultName));
+        QFile::remove(target);
+        ui.fileAnswers.push_back(target);
+        ui.saveRequests.clear();
+        Trigger(QString::fromLatin1(c.command));
+        ASSERT_EQ(ui.saveRequests.size(), 1u);
+        EXPECT_EQ(ui.saveRequests.back().defaultName, QString::fromLatin1(c.defaultName));
+        EXPECT_EQ(ReadFile(target), c.bytes);
+    }
+    EXPECT_EQ(BuildSummaries(samples).size(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(WaitCursor::Depth(), 0);
 }
 
 TEST_F(ChartWindow, SaveAsPngWritesTheChartThroughTheSaveDialog)

@@ -5,6 +5,7 @@
 #include "framework/FrameWnd.h"
 #include "windows/EventsPane.h"
 #include "windows/KoveloView.h"
+#include "windows/SessionChartPane.h"
 #include "windows/SessionDoc.h"
 #include "windows/SessionView.h"
 
@@ -147,6 +148,16 @@ int main(int argc, char** argv)
     events->m_table.sortByColumn(CCellEventModel::DurationColumn, Qt::DescendingOrder);
     events->SelectRow(0);
     ok = Save(sessionFrame, out.filePath(QStringLiteral("events.png"))) && ok;
+    // A range of the session's second fifth, Ctrl+dragged on the chart: its strip, its shading
+    // and its events.
+    events->m_cellChoice.setCurrentIndex(0);
+    events->m_table.sortByColumn(CCellEventModel::SetColumn, Qt::AscendingOrder);
+    CSessionChart& chart = sessionView->m_chartPane->m_chart;
+    chart.ShowWholeSession();
+    const TimeRange whole = chart.VisibleRange();
+    chart.SelectRange(whole.from + whole.Span() * 0.2, whole.from + whole.Span() * 0.4);
+    ok = Save(sessionFrame, out.filePath(QStringLiteral("range.png"))) && ok;
+    chart.ClearRange();
     sessionFrame->ExecuteCommand(ID_SESSION_EVENTS);
 
     QDir folder(scratch.path());

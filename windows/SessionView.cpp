@@ -9,6 +9,7 @@
 #include "framework/UserInteraction.h"
 #include "framework/WaitCursor.h"
 #include "recording/SampleText.h"
+#include "recording/SummaryBuilder.h"
 #include "windows/EventsPane.h"
 #include "windows/SessionChartPane.h"
 #include "windows/SessionDoc.h"
@@ -113,8 +114,15 @@ void CSessionView::OnChart()
         return;
     }
     const bool first = !m_chartPane;
-    if (first)
+    if (first) {
         m_chartPane = new CSessionChartPane(frame, m_sampleList);
+        CSessionChart& chart = m_chartPane->m_chart;
+        const CSessionDoc* document = GetDocument();
+        chart.SetSessionSamples(document->m_samples.begin(), document->m_samples.end());
+        chart.OnRangeChanged = [this] { OnRangeChanged(); };
+        chart.OnExportRange = [this] { OnExportRange(); };
+        chart.OnExtractRange = [this] { OnExtractRange(); };
+    }
     {
         CWaitCursor wait;
         const CSessionDoc* document = GetDocument();
@@ -154,9 +162,7 @@ void CSessionView::OnEvents()
     if (!m_eventsPane) {
         m_eventsPane = new CEventsPane(frame, this);
         m_eventsPane->OnEventSelected = [this](const CellEvent* event) { SelectEvent(event); };
-        CWaitCursor wait;
-        const CSessionDoc* document = GetDocument();
-        m_eventsPane->SetEvents(AnalyzeSamples(document->m_samples.begin(), document->m_samples.end()).events);
+        ShowEvents();
     }
     const int paneWidth = m_eventsPane->sizeHint().width();
     frame->resize(frame->width() + paneWidth + separator, frame->height());
@@ -213,4 +219,70 @@ void CSessionView::OnExportEvents()
     request.defaultExtension = QStringLiteral("csv");
     request.filters = {QStringLiteral("CSV (*.csv)"), QStringLiteral("All (*.*)")};
     SaveWithDialog(request, [&events](const std::string& path) { return WriteEventsCsvFile(path, events); });
+}
+
+const SampleSelection* CSessionView::Range() const
+{
+    return m_chartPane && m_chartPane->m_chart.Selection() ? &*m_chartPane->m_chart.Selection() : nullptr;
+}
+
+void CSessionView::ShowEvents()
+{
+    if (!m_eventsPane)
+        return;
+    CWaitCursor wait;
+    if (const SampleSelection* range = Range()) {
+        const std::vector<SamplePtr> samples = range->Samples();
+        m_eventsPane->SetEvents(AnalyzeSamples(samples.begin(), samples.end()).events);
+        m_eventsPane->setWindowTitle(QStringLiteral("Events between %1 and %2")
+                                         .arg(QString::fromStdString(TimeText(range->from)),
+                                              QString::fromStdString(TimeText(range->to))));
+    } else {
+        const CSessionDoc* document = GetDocument();
+        m_eventsPane->SetEvents(AnalyzeSamples(document->m_samples.begin(), document->m_samples.end()).events);
+        m_eventsPane->setWindowTitle(QStringLiteral("Events"));
+    }
+}
+
+void CSessionView::OnRangeChanged()
+{
+    if (m_eventsPane) {
+        SelectEvent(nullptr);
+        ShowEvents();
+    }
+    if (const SampleSelection* range = Range()) {
+        const int row = RowHolding(range->Samples().front()->GetIndex());
+        if (row >= 0) {
+            m_sampleList.SelectItem(row);
+            m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn), QAbstractItemView::PositionAtCenter);
+        }
+    }
+}
+
+void CSessionView::OnExportRange()
+{
+    const SampleSelection* range = Range();
+    if (!range)
+        return;
+    const std::vector<SamplePtr> samples = range->Samples();
+    const std::vector<SamplePtr> entries = GetDocument()->IsFiltered() ? BuildSummaries(samples) : samples;
+    FileDialogRequest request;
+    request.defaultName = QString::fromStdString(DefaultCsvName(samples.front()->GetTime()));
+    request.defaultExtension = QStringLiteral("csv");
+    request.filters = {QStringLiteral("CSV (*.csv)"), QStringLiteral("All (*.*)")};
+    SaveWithDialog(request, [&entries](const std::string& path) { return WriteCsvFile(path, entries.begin(), entries.end()); });
+}
+
+void CSessionView::OnExtractRange()
+{
+    const SampleSelection* range = Range();
+    if (!range)
+        return;
+    const std::vector<SamplePtr> samples = range->Samples();
+    FileDialogRequest request;
+    request.defaultName = QString::fromStdString(DefaultExtractName(samples.front()->GetTime()));
+    request.defaultExtension = QStringLiteral("kvd");
+    request.filters = {QStringLiteral("KVD (*.kvd)"), QStringLiteral("All (*.*)")};
+    SaveWithDialog(request,
+                   [&samples](const std::string& path) { return WriteRecordingFile(path, samples.begin(), samples.end()); });
 }

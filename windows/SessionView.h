@@ -10,6 +10,7 @@ class CCmdUI;
 class CEventsPane;
 class CSessionChartPane;
 struct CellEvent;
+struct SampleSelection;
 class CSessionDoc;
 
 // The session window's view: the sample list, fitted to its columns.
@@ -40,6 +41,13 @@ public:
     void SelectEvent(const CellEvent* event);
     // Writes the events as the pane lists them to a CSV file that the user names.
     void OnExportEvents();
+    // The chart's range was set or cleared: the events pane lists the range's events and the
+    // list shows the entry holding its first sample.
+    void OnRangeChanged();
+    // Writes the chart's range to a CSV file as the list shows it, filtered or not.
+    void OnExportRange();
+    // Writes the records of the chart's range to a recording file.
+    void OnExtractRange();
 
     CSampleListCtrl m_sampleList;
     // Made on first use; the frame owns them.
@@ -51,6 +59,10 @@ private:
     bool AreEventsShown() const;
     // The row of the listed entry that holds the sample of the record index; -1 for none.
     int RowHolding(std::int64_t index) const;
+    // The chart's range; null without one.
+    const SampleSelection* Range() const;
+    // The events of the range, or of the session without one, with the pane's title.
+    void ShowEvents();
 
     // The run outlined on the chart, kept while the chart is hidden.
     std::optional<CellHighlight> m_highlight;
