@@ -496,8 +496,9 @@ TEST_F(RangeWindow, ExportAndExtractRangeWriteTheRangeThroughTheSaveDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.filtered ? " filtered" : ""));
-        if (Doc().IsFiltered() != c.filtered)
+        if (Doc().IsFiltered() != c.filtered) {
             ASSERT_TRUE(frame->ExecuteCommand(ID_SESSION_FILTER));
+        }
         const QString target = Path(QString::fromLatin1(c.defaultName));
         QFile::remove(target);
         ui.fileAnswers.push_back(target);
@@ -506,10 +507,37 @@ TEST_F(RangeWindow, ExportAndExtractRangeWriteTheRangeThroughTheSaveDialog)
         ASSERT_EQ(ui.saveRequests.size(), 1u);
         EXPECT_EQ(ui.saveRequests.back().defaultName, QString::fromLatin1(c.defaultName));
         EXPECT_EQ(ReadFile(target), c.bytes);
+
+        // kovelo-cli writes the same bytes for the same range.
+        QStringList arguments = {QString::fromLatin1(c.command).startsWith(QLatin1String("Export"))
+                                     ? QStringLiteral("export") : QStringLiteral("extract"),
+                                 recording, QStringLiteral("1"), QStringLiteral("--from"),
+                                 QStringLiteral("2016-03-07 10:01:10"), QStringLiteral("--to"),
+                                 QStringLiteral("2016-03-07T10:02:10"), QStringLiteral("-o"), Path(QStringLiteral("cli"))};
+        if (c.filtered && arguments.front() == QStringLiteral("export"))
+            arguments << QStringLiteral("--filter");
+        QFile::remove(Path(QStringLiteral("cli")));
+        EXPECT_EQ(QProcess::execute(QStringLiteral(KOVELO_CLI), arguments), 0);
+        EXPECT_EQ(ReadFile(Path(QStringLiteral("cli"))), c.bytes);
     }
     EXPECT_EQ(BuildSummaries(samples).size(), 2u);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(WaitCursor::Depth(), 0);
+
+    // The strip's statistics are kovelo-cli's for the same range.
+    QProcess stats;
+    stats.start(QStringLiteral(KOVELO_CLI), {QStringLiteral("stats"), recording, QStringLiteral("1"), QStringLiteral("--from"),
+                                             QStringLiteral("2016-Mar-07 10:01:10"), QStringLiteral("--to"),
+                                             QStringLiteral("2016-Mar-07 10:02:10")});
+    ASSERT_TRUE(stats.waitForFinished(10000));
+    const QStringList row = QString::fromUtf8(stats.readAllStandardOutput()).split(QLatin1Char('\n')).value(1).split(QLatin1Char('\t'));
+    ASSERT_GE(row.size(), 19);
+    const SessionStatistics& strip = Chart().Selection()->statistics;
+    EXPECT_EQ(QString::number(strip.samples), row[3]);
+    EXPECT_EQ(QString::number(strip.durationSeconds), row[4]);
+    EXPECT_EQ(strip.temperature.mean, row[6].toDouble());
+    EXPECT_EQ(strip.stack.mean, row[9].toDouble());
+    EXPECT_EQ(strip.chargeRate.mean, row[12].toDouble());
 }
 
 TEST_F(ChartWindow, SaveAsPngWritesTheChartThroughTheSaveDialog)
