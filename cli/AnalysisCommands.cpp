@@ -1,3 +1,4 @@
+#include "analysis/AnalysisText.h"
 #include "analysis/SessionAnalysis.h"
 #include "cli/CliOutput.h"
 #include "cli/SessionArguments.h"
@@ -11,12 +12,9 @@
 
 namespace {
 
-constexpr const char* MaskNames[MaskKindCount] = {"OC", "ODC"};
-constexpr char CellLetters[] = "ABCDEFGHIJKLMNOPQRST";
-
-std::string_view CellName(int cell)
+std::string CellName(int cell)
 {
-    return {CellLetters + cell, 1};
+    return std::string(1, CellLetter(cell));
 }
 
 void WriteRange(TableWriter& table, std::string_view key, const ValueRange& range)
@@ -45,7 +43,7 @@ void WriteCells(TableWriter& table, const SessionStatistics& statistics)
     }
     table.BeginGroup("cells");
     for (int mask = 0; mask < MaskKindCount; ++mask) {
-        table.BeginGroup(MaskNames[mask]);
+        table.BeginGroup(MaskName(static_cast<MaskKind>(mask)));
         for (int cell = 0; cell < AnalysisCellCount; ++cell) {
             table.BeginGroup(CellName(cell));
             table.Field("events", statistics.cells[mask][cell].events);
@@ -166,7 +164,7 @@ int RunStats(const Command& command, const Arguments& arguments, CliOutput& out)
 void WriteEvent(TableWriter& table, const CellEvent& event)
 {
     table.BeginRow();
-    table.Field("mask", MaskNames[static_cast<int>(event.mask)]);
+    table.Field("mask", MaskName(event.mask));
     table.Field("cell", CellName(event.cell));
     table.Field("set", event.setTime);
     table.Field("set_index", event.setIndex);
