@@ -2,10 +2,10 @@
 
 #include "recording/SampleDecode.h"
 #include "recording/SampleIo.h"
+#include "recording/SessionSamples.h"
 
 #include <algorithm>
 #include <bit>
-#include <istream>
 
 namespace {
 
@@ -190,19 +190,12 @@ SessionAnalysis AnalyzeSamples(AnalysisSampleIterator begin, AnalysisSampleItera
 
 std::optional<SessionAnalysis> AnalyzeSession(CFileMgr& file, const CSession& session, bool collectEvents)
 {
-    constexpr std::int64_t BlockRecords = 4096;
     SessionAnalyzer analyzer(collectEvents);
-    if (!file.Stream)
+    const bool read = ReadSessionRecords(file, session, [&analyzer](std::int64_t first, const unsigned char* bytes,
+                                                                    std::int64_t count) {
+        analyzer.AddRecords(first, bytes, count);
+    });
+    if (!read)
         return std::nullopt;
-    file.Stream->clear();
-    file.Stream->seekg(static_cast<std::streamoff>(session.StartIndex) * SampleRecord::Size);
-    std::vector<unsigned char> block(std::min<std::int64_t>(BlockRecords, session.SampleCount) * SampleRecord::Size);
-    for (std::int64_t done = 0; done < session.SampleCount; done += BlockRecords) {
-        const std::int64_t count = std::min<std::int64_t>(BlockRecords, session.SampleCount - done);
-        file.Stream->read(reinterpret_cast<char*>(block.data()), count * static_cast<std::streamsize>(SampleRecord::Size));
-        if (file.Stream->gcount() != count * static_cast<std::streamsize>(SampleRecord::Size))
-            return std::nullopt;
-        analyzer.AddRecords(session.StartIndex + done, block.data(), count);
-    }
     return analyzer.Result();
 }

@@ -2,7 +2,13 @@
 
 #include "recording/Sample.h"
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
+
+// Told runs of consecutive records as they are read: the first's index in the recording,
+// their bytes, how many.
+using RecordObserver = std::function<void(std::int64_t first, const unsigned char* bytes, std::int64_t count)>;
 
 // Reads the record at the stream's position. Does not check the stream: a short read leaves
 // the missing bytes zero and the stream failed.
