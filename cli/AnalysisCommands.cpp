@@ -1,4 +1,5 @@
 #include "analysis/AnalysisText.h"
+#include "analysis/AnalysisPipeline.h"
 #include "analysis/SessionAnalysis.h"
 #include "cli/CliOutput.h"
 #include "cli/SessionArguments.h"
@@ -87,7 +88,7 @@ void WriteStatistics(TableWriter& table, std::int64_t number, const CSession& se
 }
 
 // Each session is analysed and written as the segmentation finds it, from the records it
-// reads: one pass over the file, in constant memory.
+// reads: one pass over the file, in constant memory, the analysis on a second thread.
 int WriteEverySession(const SessionArguments& arguments, TableWriter& table)
 {
     OpenedRecording opened;
@@ -95,16 +96,13 @@ int WriteEverySession(const SessionArguments& arguments, TableWriter& table)
         return ExitStatus::Failure;
     BeginStatistics(table, arguments.path);
     std::int64_t number = 0;
-    SessionAnalyzer analyzer(false);
+    AnalysisPipeline pipeline([&](const SessionPtr& session, const SessionStatistics& statistics) {
+        WriteStatistics(table, ++number, *session, statistics);
+    });
     const bool read = SegmentCliRecording(
-        opened,
-        [&](const SessionPtr& session) {
-            WriteStatistics(table, ++number, *session, analyzer.Result().statistics);
-            analyzer = SessionAnalyzer(false);
-        },
-        [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
-            analyzer.AddRecords(first, bytes, count);
-        });
+        opened, [&](const SessionPtr& session) { pipeline.EndSession(session); },
+        [&](std::int64_t, const unsigned char* bytes, std::int64_t count) { pipeline.AddRecords(bytes, count); });
+    pipeline.Finish();
     if (!read)
         return ExitStatus::Failure;
     table.End();

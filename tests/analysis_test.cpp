@@ -1,3 +1,4 @@
+#include "analysis/AnalysisPipeline.h"
 #include "analysis/SampleRange.h"
 #include "analysis/SessionAnalysis.h"
 #include "recording/RecordingFile.h"
@@ -208,6 +209,26 @@ TEST(SessionAnalysis, NoSamplesGiveZeros)
     EXPECT_EQ(s.temperature.mean, 0);
 }
 
+// Every figure of two analyses the same, to the bit.
+void ExpectSameStatistics(const SessionStatistics& a, const SessionStatistics& b)
+{
+    EXPECT_EQ(a.samples, b.samples);
+    EXPECT_EQ(a.durationSeconds, b.durationSeconds);
+    EXPECT_EQ(a.chargingSeconds, b.chargingSeconds);
+    EXPECT_EQ(a.dischargingSeconds, b.dischargingSeconds);
+    EXPECT_EQ(a.idleSeconds, b.idleSeconds);
+    EXPECT_EQ(a.flagISamples, b.flagISamples);
+    EXPECT_EQ(a.flagBSamples, b.flagBSamples);
+    const std::pair<ValueRange, ValueRange> ranges[] = {
+        {a.temperature, b.temperature}, {a.stack, b.stack}, {a.chargeRate, b.chargeRate}};
+    for (const auto& [x, y] : ranges) {
+        EXPECT_EQ(x.min, y.min);
+        EXPECT_EQ(x.mean, y.mean);
+        EXPECT_EQ(x.max, y.max);
+    }
+    EXPECT_EQ(a.cells, b.cells);
+}
+
 // Streamed from the file or taken from the samples, on the simulator's recordings: the same.
 TEST(SessionAnalysis, StreamedFromTheFileEqualsTheSamples)
 {
@@ -258,26 +279,55 @@ TEST(SessionAnalysis, BlocksAndSingleSamplesGiveTheSameAnalysis)
     for (std::size_t i = 0; i < records.size(); ++i)
         analyzer.Add(static_cast<std::int64_t>(i), records[i]);
     const SessionAnalysis single = analyzer.Result();
-    const SessionStatistics& a = streamed->statistics;
-    const SessionStatistics& b = single.statistics;
-    EXPECT_EQ(a.samples, 10000);
-    EXPECT_EQ(a.samples, b.samples);
-    EXPECT_EQ(a.durationSeconds, b.durationSeconds);
-    EXPECT_EQ(a.chargingSeconds, b.chargingSeconds);
-    EXPECT_EQ(a.dischargingSeconds, b.dischargingSeconds);
-    EXPECT_EQ(a.idleSeconds, b.idleSeconds);
-    EXPECT_EQ(a.flagISamples, b.flagISamples);
-    EXPECT_EQ(a.flagBSamples, b.flagBSamples);
-    const std::pair<ValueRange, ValueRange> ranges[] = {
-        {a.temperature, b.temperature}, {a.stack, b.stack}, {a.chargeRate, b.chargeRate}};
-    for (const auto& [x, y] : ranges) {
-        EXPECT_EQ(x.min, y.min);
-        EXPECT_EQ(x.mean, y.mean);
-        EXPECT_EQ(x.max, y.max);
-    }
-    EXPECT_EQ(a.cells, b.cells);
+    EXPECT_EQ(streamed->statistics.samples, 10000);
+    ExpectSameStatistics(streamed->statistics, single.statistics);
     EXPECT_EQ(EventsOf(*streamed), EventsOf(single));
     EXPECT_GT(streamed->events.size(), 10u);
+}
+
+
+// The pipeline's statistics of every session, on its second thread, are those of each session
+// analysed alone, in the order of the sessions: many short sessions, and a long one that spans
+// several of the pipeline's batches.
+TEST(AnalysisPipeline, EverySessionAsAnalysedAlone)
+{
+    TempDir dir;
+    std::vector<SampleRecord> records = SimulateRecording(7, 6000);
+    const std::vector<SampleRecord> longSession =
+        SimulateSession(11, 70000, boost::posix_time::ptime(boost::gregorian::date(2019, 3, 7)));
+    records.insert(records.end(), longSession.begin(), longSession.end());
+    const std::vector<SampleRecord> more = SimulateRecording(8, 3000);
+    records.insert(records.end(), more.begin(), more.end());
+    const std::string path = dir.Write("fleet.kvd", RecordBytes(records));
+    OpenedRecording opened;
+    std::string error;
+    ASSERT_TRUE(OpenRecording(path, opened, error));
+
+    std::vector<SessionPtr> sessions;
+    std::vector<SessionStatistics> piped;
+    AnalysisPipeline pipeline([&](const SessionPtr& session, const SessionStatistics& statistics) {
+        EXPECT_EQ(session, sessions.at(piped.size()));
+        piped.push_back(statistics);
+    });
+    SegmentSessions(
+        opened.file,
+        [&](const SessionPtr& session) {
+            sessions.push_back(session);
+            pipeline.EndSession(session);
+        },
+        {}, [&](std::int64_t, const unsigned char* bytes, std::int64_t count) { pipeline.AddRecords(bytes, count); });
+    pipeline.Finish();
+
+    ASSERT_GT(sessions.size(), 5u);
+    ASSERT_EQ(piped.size(), sessions.size());
+    bool sawLong = false;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        const std::optional<SessionAnalysis> alone = AnalyzeSession(opened.file, *sessions[i], false);
+        ASSERT_TRUE(alone);
+        ExpectSameStatistics(piped[i], alone->statistics);
+        sawLong = sawLong || piped[i].samples == 70000;
+    }
+    EXPECT_TRUE(sawLong);
 }
 
 } // namespace
