@@ -2,6 +2,8 @@
 #include "analysis/AnalysisPipeline.h"
 #include "analysis/SessionAnalysis.h"
 #include "cli/CliOutput.h"
+#include "cli/Command.h"
+#include "cli/RecordingsRun.h"
 #include "cli/SessionArguments.h"
 #include "cli/TableWriter.h"
 #include "recording/Messages.h"
@@ -56,12 +58,14 @@ void WriteCells(TableWriter& table, const SessionStatistics& statistics)
     table.EndGroup();
 }
 
+const std::string_view StatisticsColumns[] = {
+    "number", "start", "end", "samples", "duration_s", "temperature_min", "temperature_mean", "temperature_max",
+    "stack_min", "stack_mean", "stack_max", "charge_rate_min", "charge_rate_mean", "charge_rate_max", "charging_s",
+    "discharging_s", "idle_s", "flag_i_samples", "flag_b_samples", "oc_events", "oc_on_s", "odc_events", "odc_on_s"};
+
 void BeginStatistics(TableWriter& table, const std::string& path)
 {
-    table.Begin({"number", "start", "end", "samples", "duration_s", "temperature_min", "temperature_mean",
-                 "temperature_max", "stack_min", "stack_mean", "stack_max", "charge_rate_min", "charge_rate_mean",
-                 "charge_rate_max", "charging_s", "discharging_s", "idle_s", "flag_i_samples", "flag_b_samples",
-                 "oc_events", "oc_on_s", "odc_events", "odc_on_s"});
+    table.Begin(StatisticsColumns);
     table.Field("file", path);
     table.Rows("sessions");
 }
@@ -88,25 +92,41 @@ void WriteStatistics(TableWriter& table, std::int64_t number, const CSession& se
 }
 
 // Each session is analysed and written as the segmentation finds it, from the records it
-// reads: one pass over the file, in constant memory, the analysis on a second thread.
-int WriteEverySession(const SessionArguments& arguments, TableWriter& table)
+// reads: one pass over the file, in constant memory. A recording read alone is analysed on a
+// second thread while the segmentation reads on.
+bool WriteEverySession(const RecordingJob& job)
 {
     OpenedRecording opened;
-    if (!OpenCliRecording(arguments.path, opened))
-        return ExitStatus::Failure;
-    BeginStatistics(table, arguments.path);
+    if (!OpenCliRecording(job.path, opened, job.nameFile))
+        return false;
+    BeginStatistics(job.table, job.path);
     std::int64_t number = 0;
-    AnalysisPipeline pipeline([&](const SessionPtr& session, const SessionStatistics& statistics) {
-        WriteStatistics(table, ++number, *session, statistics);
-    });
-    const bool read = SegmentCliRecording(
-        opened, [&](const SessionPtr& session) { pipeline.EndSession(session); },
-        [&](std::int64_t, const unsigned char* bytes, std::int64_t count) { pipeline.AddRecords(bytes, count); });
-    pipeline.Finish();
-    if (!read)
-        return ExitStatus::Failure;
-    table.End();
-    return ExitStatus::Success;
+    const auto write = [&](const SessionPtr& session, const SessionStatistics& statistics) {
+        WriteStatistics(job.table, ++number, *session, statistics);
+    };
+    bool read = false;
+    if (job.alone) {
+        AnalysisPipeline pipeline(write);
+        read = SegmentCliRecording(
+            opened, [&](const SessionPtr& session) { pipeline.EndSession(session); },
+            [&](std::int64_t, const unsigned char* bytes, std::int64_t count) { pipeline.AddRecords(bytes, count); },
+            job.progress, job.nameFile);
+        pipeline.Finish();
+    } else {
+        SessionAnalyzer analyzer(false);
+        read = SegmentCliRecording(
+            opened,
+            [&](const SessionPtr& session) {
+                write(session, analyzer.Result().statistics);
+                analyzer = SessionAnalyzer(false);
+            },
+            [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
+                analyzer.AddRecords(first, bytes, count);
+            },
+            job.progress, job.nameFile);
+    }
+    job.table.End();
+    return read;
 }
 
 // Session N of the arguments, or its range of --from and --to, and its analysis; false after
@@ -139,15 +159,11 @@ bool AnalyzeSessionOfArguments(const SessionArguments& arguments, bool collectEv
     return true;
 }
 
-int RunStats(const Command& command, const Arguments& arguments, CliOutput& out)
+int RunStats(const SessionArguments& parsed, CliOutput& out)
 {
-    SessionArguments parsed;
-    std::string problem;
-    if (!ParseSessionArguments(arguments, {.format = true, .sessionOptional = true, .range = true}, parsed, problem))
-        return ReportUsageError(command, problem);
-    TableWriter table(out, parsed.format);
     if (parsed.everySession)
-        return WriteEverySession(parsed, table);
+        return RunOverRecordings(parsed, StatisticsColumns, WriteEverySession, out);
+    TableWriter table(out, parsed.format);
     std::int64_t number = 0;
     SessionPtr session;
     SessionAnalysis analysis;
@@ -175,12 +191,8 @@ void WriteEvent(TableWriter& table, const CellEvent& event)
     table.EndRow();
 }
 
-int RunEvents(const Command& command, const Arguments& arguments, CliOutput& out)
+int RunEvents(const SessionArguments& parsed, CliOutput& out)
 {
-    SessionArguments parsed;
-    std::string problem;
-    if (!ParseSessionArguments(arguments, {.format = true, .range = true}, parsed, problem))
-        return ReportUsageError(command, problem);
     std::int64_t number = 0;
     SessionPtr session;
     SessionAnalysis analysis;
@@ -201,45 +213,52 @@ int RunEvents(const Command& command, const Arguments& arguments, CliOutput& out
 
 const Command StatsCommand = {
     "stats",
-    "stats FILE [N] [--format tsv|csv|json] [--from TIME] [--to TIME]",
-    "      Statistics of every session, each written as soon as it is found, or of session\n"
-    "      N; one row a session:\n"
-    "        number, start, end, samples  as sessions lists them\n"
-    "        duration_s      seconds covered: the forward steps between samples whose\n"
-    "                        times decode, summed\n"
-    "        temperature_min, temperature_mean, temperature_max  in degrees C, and the\n"
-    "                        same for stack_ and charge_rate_\n"
-    "        charging_s, discharging_s, idle_s  the seconds at a charge rate above, below\n"
-    "                        and at 0; a step counts for the rate of its first sample\n"
-    "        flag_i_samples, flag_b_samples  the samples with flag I, with flag B\n"
-    "        oc_events, oc_on_s, odc_events, odc_on_s  the cell events of each mask (see\n"
-    "                        events) and the seconds they last, summed over cells A to T\n"
-    "      JSON: {\"file\": FILE, \"sessions\": [{\"number\", \"start\", \"end\", \"samples\",\n"
-    "      \"duration_s\", \"temperature\": {\"min\", \"mean\", \"max\"}, \"stack\": {...},\n"
-    "      \"charge_rate\": {...}, \"charging_s\", \"discharging_s\", \"idle_s\",\n"
-    "      \"flag_i_samples\", \"flag_b_samples\", \"cells\": {\"OC\": {\"A\": {\"events\",\n"
-    "      \"on_s\"}, ... \"T\": {...}}, \"ODC\": {...}}}]}: each cell on its own.\n"
-    "      --from, --to  with N only: the statistics of the samples from and to these times\n"
-    "                (see Options); start and end are the first and last of them.\n",
+    "Statistics of every session of recordings, or of one session",
+    "Statistics of every session of each recording, each written as soon as it is found, or\n"
+    "of session N of one recording; one row a session:\n"
+    "  number, start, end, samples  as sessions lists them\n"
+    "  duration_s      seconds covered: the forward steps between samples whose times\n"
+    "                  decode, summed\n"
+    "  temperature_min, temperature_mean, temperature_max  in degrees C, and the same for\n"
+    "                  stack_ and charge_rate_\n"
+    "  charging_s, discharging_s, idle_s  the seconds at a charge rate above, below and at\n"
+    "                  0; a step counts for the rate of its first sample\n"
+    "  flag_i_samples, flag_b_samples  the samples with flag I, with flag B\n"
+    "  oc_events, oc_on_s, odc_events, odc_on_s  the cell events of each mask (see events)\n"
+    "                  and the seconds they last, summed over cells A to T\n"
+    "With more than one recording, or a folder, a File column comes first.\n"
+    "JSON: {\"file\": FILE, \"sessions\": [{\"number\", \"start\", \"end\", \"samples\",\n"
+    "\"duration_s\", \"temperature\": {\"min\", \"mean\", \"max\"}, \"stack\": {...},\n"
+    "\"charge_rate\": {...}, \"charging_s\", \"discharging_s\", \"idle_s\", \"flag_i_samples\",\n"
+    "\"flag_b_samples\", \"cells\": {\"OC\": {\"A\": {\"events\", \"on_s\"}, ... \"T\": {...}},\n"
+    "\"ODC\": {...}}}]}: each cell on its own; {\"files\": [{\"file\", \"sessions\"}, ...]} for\n"
+    "many recordings.\n"
+    "--from and --to, with N only: the statistics of the samples from and to these times;\n"
+    "start and end are the first and last of them.\n"
+    "Of two arguments, the second is N when it is all digits or names no file or folder:\n"
+    "write ./12 for a recording named 12.\n",
+    Positionals::FilesOrFileAndSession,
+    {.format = true, .range = true, .quiet = true},
     RunStats,
 };
 
 const Command EventsCommand = {
     "events",
-    "events FILE N [--format tsv|csv|json] [--from TIME] [--to TIME]",
-    "      The cell events of session N, one row each, in the order they are set. An event\n"
-    "      is a run of consecutive samples with a cell's OC or ODC bit set:\n"
-    "        mask, cell      OC or ODC; A to T\n"
-    "        set, set_index  the time and the record number (from 0 in FILE) of its first\n"
-    "                        sample\n"
-    "        clear, clear_index  the same of the sample after its last; empty while the\n"
-    "                        bit is still set at the session's end\n"
-    "        duration_s      the seconds from set to clear, or to the session's last\n"
-    "                        sample, counted as duration_s of stats\n"
-    "      JSON: {\"file\": FILE, \"session\": N, \"events\": [{\"mask\", \"cell\", \"set\",\n"
-    "      \"set_index\", \"clear\", \"clear_index\", \"duration_s\"}]}, clear and clear_index\n"
-    "      null while still set.\n"
-    "      --from, --to  the events of the samples from and to these times alone (see\n"
-    "                Options): an event still set at the range's end is open.\n",
+    "The cell events of a session",
+    "The cell events of session N, one row each, in the order they are set. An event is a\n"
+    "run of consecutive samples with a cell's OC or ODC bit set:\n"
+    "  mask, cell      OC or ODC; A to T\n"
+    "  set, set_index  the time and the record number (from 0 in FILE) of its first sample\n"
+    "  clear, clear_index  the same of the sample after its last; empty while the bit is\n"
+    "                  still set at the session's end\n"
+    "  duration_s      the seconds from set to clear, or to the session's last sample,\n"
+    "                  counted as duration_s of stats\n"
+    "JSON: {\"file\": FILE, \"session\": N, \"events\": [{\"mask\", \"cell\", \"set\",\n"
+    "\"set_index\", \"clear\", \"clear_index\", \"duration_s\"}]}, clear and clear_index null\n"
+    "while still set.\n"
+    "--from and --to: the events of the samples from and to these times alone: an event\n"
+    "still set at the range's end is open.\n",
+    Positionals::FileAndSession,
+    {.format = true, .range = true},
     RunEvents,
 };

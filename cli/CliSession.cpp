@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -26,14 +25,22 @@ bool ReadStandardInput(std::string& bytes)
     }
 }
 
+// The message about the recording, naming it when asked to and it does not already.
+std::string AboutRecording(const std::string& message, const std::string& path, bool nameFile)
+{
+    if (!nameFile || message.find(path) != std::string::npos)
+        return message;
+    return path + ": " + message;
+}
+
 } // namespace
 
-bool OpenCliRecording(const std::string& path, OpenedRecording& opened)
+bool OpenCliRecording(const std::string& path, OpenedRecording& opened, bool nameFile)
 {
     std::string error;
     if (path != "-") {
         if (!OpenRecording(path, opened, error))
-            ReportFailure(error);
+            ReportFailure(AboutRecording(error, path, nameFile));
         return error.empty();
     }
     std::string bytes;
@@ -42,17 +49,18 @@ bool OpenCliRecording(const std::string& path, OpenedRecording& opened)
         return false;
     }
     if (!OpenRecordingBytes(std::move(bytes), StandardInputName, opened, error))
-        ReportFailure(error);
+        ReportFailure(AboutRecording(error, StandardInputName, nameFile));
     return error.empty();
 }
 
-bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer)
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer,
+                         const SegmentationProgress& progress, bool nameFile)
 {
-    switch (SegmentSessions(opened.file, sink, {}, observer)) {
+    switch (SegmentSessions(opened.file, sink, progress, observer)) {
     case SegmentationEnd::Complete:
         return true;
     case SegmentationEnd::LoneFinalSample:
-        std::fprintf(stderr, "%s\n", Messages::LastSessionOneSample);
+        ReportWarning(AboutRecording(Messages::LastSessionOneSample, opened.file.Path, nameFile));
         return true;
     case SegmentationEnd::ReadError:
     case SegmentationEnd::Cancelled:

@@ -14,13 +14,15 @@ struct CliRecording
 };
 
 // Opens the file, or reads the recording from standard input when path is "-", writing the
-// user's message to standard error when it cannot be used.
-bool OpenCliRecording(const std::string& path, OpenedRecording& opened);
+// user's message to standard error when it cannot be used; with nameFile the message names
+// the recording.
+bool OpenCliRecording(const std::string& path, OpenedRecording& opened, bool nameFile = false);
 
 // Cuts the opened recording into sessions for the sink, writing the user's messages to
 // standard error (a lone final sample is only a warning). False when it cannot be read.
 // The observer, when given, is told every record before its session reaches the sink.
-bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer = {});
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer = {},
+                         const SegmentationProgress& progress = {}, bool nameFile = false);
 
 // Opens and segments the file, keeping its sessions. False after a message, as above.
 bool LoadRecording(const std::string& path, CliRecording& recording);

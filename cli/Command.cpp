@@ -1,16 +1,14 @@
 #include "cli/Command.h"
 
-#include <cstdio>
+#include "cli/StandardError.h"
 
 int ReportFailure(const std::string& message)
 {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    ReportWarning(message);
     return ExitStatus::Failure;
 }
 
-int ReportUsageError(const Command& command, const std::string& problem)
+void ReportWarning(const std::string& message)
 {
-    std::fprintf(stderr, "kovelo-cli: %s\nusage: kovelo-cli %s\nTry 'kovelo-cli --help'.\n",
-                 problem.c_str(), command.synopsis);
-    return ExitStatus::Failure;
+    WriteStandardError(std::string(ToolName) + ": " + message + "\n");
 }

@@ -1,25 +1,45 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 class CliOutput;
+struct SessionArguments;
 
 namespace ExitStatus {
 inline constexpr int Success = 0;
 inline constexpr int Failure = 2;   // unusable file or arguments
 } // namespace ExitStatus
 
-using Arguments = std::vector<std::string>;
+// What follows a command's name besides its options.
+enum class Positionals
+{
+    FileAndSession,          // FILE N
+    Files,                   // FILE...
+    FilesOrFileAndSession,   // FILE... or FILE N
+};
 
-// One command of the tool: its name, how to call it, what --help says about it, and what it
-// does with the arguments that follow its name.
+// The options a command takes, besides -h and --help.
+struct CommandOptions
+{
+    bool filter = false;
+    bool output = false;
+    bool outputRequired = false;
+    bool format = false;
+    bool range = false;   // --from and --to
+    bool size = false;
+    bool quiet = false;
+};
+
+// One command of the tool: its name, what the list of commands says of it, what its --help
+// says after its options, what it takes, and what it does with the checked arguments.
 struct Command
 {
     const char* name;
-    const char* synopsis;
+    const char* summary;
     const char* help;   // indented lines, each ending in a newline
-    int (*run)(const Command& command, const Arguments& arguments, CliOutput& out);
+    Positionals positionals;
+    CommandOptions options;
+    int (*run)(const SessionArguments& arguments, CliOutput& out);
 };
 
 extern const Command SessionsCommand;
@@ -30,8 +50,10 @@ extern const Command ExportCommand;
 extern const Command ExtractCommand;
 extern const Command PlotCommand;
 
-// Writes a line to standard error and gives the failure status.
-int ReportFailure(const std::string& message);
+// The name every message of the tool starts with.
+inline constexpr const char* ToolName = "kovelo-cli";
 
-// Writes the problem and the command's synopsis to standard error and gives the failure status.
-int ReportUsageError(const Command& command, const std::string& problem);
+// Writes "kovelo-cli: MESSAGE" to standard error and gives the failure status.
+int ReportFailure(const std::string& message);
+// The same for a warning, which does not fail the command.
+void ReportWarning(const std::string& message);

@@ -1,82 +1,240 @@
 #include "cli/CommandLine.h"
 
+#include "analysis/SampleRange.h"
 #include "cli/CliOutput.h"
+#include "cli/SessionArguments.h"
+#include "recording/SampleText.h"
 
-#include <cstdio>
-#include <string>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace {
 
-const char* const Usage = "usage: kovelo-cli COMMAND ARGUMENTS...\n"
-                          "Try 'kovelo-cli --help'.\n";
+const char* const Description =
+    "Reads Vantrel Recorder recordings (.kvd): lists their sessions, samples, statistics and\n"
+    "cell events, exports a session as CSV, extracts it into a recording of its own and draws\n"
+    "it as a PNG chart.\n";
 
-void PrintHelp(std::span<const Command* const> commands, CliOutput& out)
+const char* const Footer =
+    "Run 'kovelo-cli COMMAND --help' for a command's arguments, options and columns.\n"
+    "\n"
+    "Tables (sessions, samples, stats, events) go to standard output with a header line,\n"
+    "in the --format given:\n"
+    "  tsv   the default: fields separated by tabs (a tab or line break in a text becomes\n"
+    "        a blank);\n"
+    "  csv   the same fields separated by commas, a field quoted when it holds a comma,\n"
+    "        quote or line break (paths may);\n"
+    "  json  one document, keys as each command lists them; times are strings, numbers are\n"
+    "        JSON numbers.\n"
+    "Times read as in 2015-Dec-31 23:59:59 (not-a-date-time when a record's date is\n"
+    "invalid). Numbers have a point for decimals and no grouping; fractions are written in\n"
+    "the fewest digits that read back as the same value.\n"
+    "\n"
+    "FILE may be - to read the recording from standard input. sessions and stats take any\n"
+    "number of recordings, and a folder stands for every .kvd file beneath it, in sorted\n"
+    "path order; with more than one recording, or a folder, the tables get a leading File\n"
+    "column (JSON: {\"files\": [{\"file\": PATH, \"sessions\": [...]}, ...]}). They are read\n"
+    "on every core, and written in that order. A recording that cannot be used is named on\n"
+    "standard error and the others are still read. When standard error is a terminal and a\n"
+    "call takes longer than a second, a progress line there tells the recordings and bytes\n"
+    "read so far and the rate; --quiet leaves it out.\n"
+    "\n"
+    "An OUT of - is standard output. Files are written through a temporary file that\n"
+    "replaces them once complete; links are followed, and devices and FIFOs are written\n"
+    "into as they are. -- ends the options: what follows is a FILE or N even when it starts\n"
+    "with -.\n"
+    "\n"
+    "Messages go to standard error, each starting with 'kovelo-cli: '. The exit status is 0\n"
+    "on success and 2 when the arguments are wrong or a recording or file cannot be opened,\n"
+    "read, used or written.\n";
+
+const char* const TimeAdvice = " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)";
+
+// What the options hold as given, checked once the line is parsed.
+struct GivenTexts
 {
-    std::string& text = out.Pending();
-    text += "Usage: kovelo-cli COMMAND ARGUMENTS...\n"
-            "       kovelo-cli --help\n"
-            "\n"
-            "Reads a Vantrel Recorder recording (.kvd). sessions, samples, stats and events write\n"
-            "tab-separated text with a header line to standard output; export writes CSV;\n"
-            "extract writes a recording; plot draws a chart as PNG. Times are shown as in\n"
-            "2015-Dec-31 23:59:59 (not-a-date-time when a record's date is invalid).\n"
-            "\n"
-            "Commands:\n";
-    for (const Command* command : commands) {
-        text += "  ";
-        text += command->synopsis;
-        text += '\n';
-        text += command->help;
+    std::vector<std::string> positionals;
+    std::string format = "tsv";
+    std::string from;
+    std::string to;
+};
+
+void DefinePositionals(CLI::App& sub, const Command& command, SessionArguments& arguments, GivenTexts& given)
+{
+    switch (command.positionals) {
+    case Positionals::FileAndSession:
+        sub.add_option("FILE", arguments.path, "the recording; - reads it from standard input")->required();
+        sub.add_option("N", arguments.session, "the session's number, from 1, as sessions lists them")
+            ->required();
+        break;
+    case Positionals::Files:
+        sub.add_option("FILE", arguments.files,
+                       "recordings, and folders standing for every .kvd file beneath them; - reads a\n"
+                       "recording from standard input")
+            ->required();
+        break;
+    case Positionals::FilesOrFileAndSession:
+        sub.add_option("FILE [N]", given.positionals,
+                       "recordings and folders, as for sessions; or one recording and the number N of\n"
+                       "one of its sessions")
+            ->required();
+        break;
     }
-    text += "\n"
-            "Options:\n"
-            "  -h, --help  Shows this help.\n"
-            "  --format    For stats and events: tsv (the default), csv (the same columns\n"
-            "              separated by commas, a field quoted when it holds a comma, quote or\n"
-            "              line break) or json (one document, keys as listed; times are strings).\n"
-            "              Numbers have a point for decimals and no grouping; fractions are\n"
-            "              written in the fewest digits that read back as the same value.\n"
-            "  --from TIME, --to TIME\n"
-            "              For samples, export, extract, plot, stats and events of a session N:\n"
-            "              keep only its samples whose time lies from FROM to TO, both included,\n"
-            "              in file order. Either may be left out: the session's start or end.\n"
-            "              TIME is written 2015-Feb-09 20:49:25, 2015-02-09T20:49:25 or\n"
-            "              2015-02-09 20:49:25. A range that keeps no sample is an error.\n"
-            "\n"
-            "FILE may be - to read the recording from standard input. An OUT of - is standard\n"
-            "output. Files are written through a temporary file that replaces them once\n"
-            "complete; links are followed, and devices and FIFOs are written into as they are.\n"
-            "\n"
-            "Messages about the file go to standard error. The exit status is 0 on success and\n"
-            "2 when the arguments are wrong or the file cannot be opened, read or used.\n";
 }
 
-const Command* FindCommand(std::span<const Command* const> commands, const std::string& name)
+void DefineOptions(CLI::App& sub, const CommandOptions& options, SessionArguments& arguments, GivenTexts& given)
 {
-    for (const Command* command : commands)
-        if (name == command->name)
-            return command;
-    return nullptr;
+    if (options.filter)
+        sub.add_flag("--filter", arguments.filter,
+                     "one summary per run of samples with unchanged cell masks, as a filtered session\n"
+                     "window lists them");
+    if (options.output) {
+        CLI::Option* output =
+            sub.add_option("-o", arguments.output, "the file to write; - is standard output")->type_name("OUT");
+        if (options.outputRequired)
+            output->required();
+    }
+    if (options.format)
+        sub.add_option("--format", given.format, "tsv (the default), csv or json")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({"tsv", "csv", "json"}));
+    if (options.range) {
+        sub.add_option("--from", given.from,
+                       "with N: keep only the samples from this time on (2015-Feb-09 20:49:25,\n"
+                       "2015-02-09T20:49:25 or 2015-02-09 20:49:25)")
+            ->type_name("TIME");
+        sub.add_option("--to", given.to, "with N: keep only the samples up to this time, included")->type_name("TIME");
+    }
+    if (options.size)
+        sub.add_option("--size", arguments.size, "the image's WIDTHxHEIGHT in pixels, each from 300 to 10000")
+            ->type_name("WxH");
+    if (options.quiet)
+        sub.add_flag("--quiet", arguments.quiet, "no progress line on a terminal");
+}
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Of FILE and one more argument, the second is N when it is all digits or names nothing.
+bool IsSessionNumber(const std::string& text)
+{
+    std::error_code error;
+    return AllDigits(text) || (text != "-" && !std::filesystem::exists(text, error));
+}
+
+// The files, and N where the command takes one, from what was given; false with the problem.
+bool TakePositionals(const Command& command, GivenTexts& given, SessionArguments& arguments, std::string& problem)
+{
+    switch (command.positionals) {
+    case Positionals::FileAndSession:
+        arguments.files = {arguments.path};
+        return true;
+    case Positionals::Files:
+        arguments.path = arguments.files.front();
+        arguments.everySession = true;
+        return true;
+    case Positionals::FilesOrFileAndSession:
+        break;
+    }
+    std::vector<std::string>& positionals = given.positionals;
+    if (positionals.size() == 2 && IsSessionNumber(positionals[1])) {
+        arguments.session = positionals[1];
+        positionals.pop_back();
+    }
+    arguments.files = positionals;
+    arguments.path = positionals.front();
+    arguments.everySession = arguments.session.empty();
+    if (arguments.everySession && (!given.from.empty() || !given.to.empty())) {
+        problem = "--from and --to need a session number";
+        return false;
+    }
+    return true;
+}
+
+bool TakeTime(const std::string& text, std::optional<boost::posix_time::ptime>& time, std::string& problem)
+{
+    if (text.empty())
+        return true;
+    time = ParseRangeTime(text);
+    if (!time)
+        problem = "Not a time: " + text + TimeAdvice;
+    return time.has_value();
+}
+
+// Checks what CLI11 cannot: N against the files, the times of the range.
+bool TakeGiven(const Command& command, GivenTexts& given, SessionArguments& arguments, std::string& problem)
+{
+    if (!TakePositionals(command, given, arguments, problem))
+        return false;
+    ParseTableFormat(given.format, arguments.format);
+    if (!TakeTime(given.from, arguments.from, problem) || !TakeTime(given.to, arguments.to, problem))
+        return false;
+    if (arguments.from && arguments.to && *arguments.from > *arguments.to) {
+        problem = "--from " + TimeText(*arguments.from) + " is after --to " + TimeText(*arguments.to);
+        return false;
+    }
+    return true;
+}
+
+std::string HelpHint(const CLI::App& app)
+{
+    for (const CLI::App* sub : app.get_subcommands())
+        return " (see 'kovelo-cli " + sub->get_name() + " --help')";
+    return " (see 'kovelo-cli --help')";
+}
+
+bool IsCommand(std::span<const Command* const> commands, const std::string& name)
+{
+    return std::any_of(commands.begin(), commands.end(), [&](const Command* c) { return name == c->name; });
 }
 
 } // namespace
 
 int RunCommandLine(std::span<const Command* const> commands, int argc, char** argv, CliOutput& out)
 {
-    if (argc < 2) {
-        std::fputs(Usage, stderr);
-        return ExitStatus::Failure;
+    CLI::App app(Description, ToolName);
+    app.footer(Footer);
+    app.set_version_flag("--version", std::string(ToolName) + " " + KOVELO_VERSION);
+    app.require_subcommand(1);
+    app.get_formatter()->column_width(24);
+    app.get_formatter()->label("REQUIRED", "");
+    app.get_formatter()->label("TEXT", "");
+    std::vector<SessionArguments> arguments(commands.size());
+    std::vector<GivenTexts> given(commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        CLI::App* sub = app.add_subcommand(commands[i]->name, commands[i]->summary);
+        sub->footer(commands[i]->help);
+        DefinePositionals(*sub, *commands[i], arguments[i], given[i]);
+        DefineOptions(*sub, commands[i]->options, arguments[i], given[i]);
     }
-    const std::string name = argv[1];
-    if (name == "--help" || name == "-h") {
-        PrintHelp(commands, out);
+    if (argc < 2)
+        return ReportFailure("a command is needed (see 'kovelo-cli --help')");
+    if (argv[1][0] != '-' && !IsCommand(commands, argv[1]))
+        return ReportFailure(std::string("unknown command ") + argv[1] + " (see 'kovelo-cli --help')");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out.Pending() += app.help();
         return ExitStatus::Success;
+    } catch (const CLI::CallForVersion& version) {
+        out.Pending() += version.what();
+        out.Pending() += '\n';
+        return ExitStatus::Success;
+    } catch (const CLI::ParseError& error) {
+        return ReportFailure(error.what() + HelpHint(app));
     }
-    const Command* command = FindCommand(commands, name);
-    if (!command) {
-        std::fprintf(stderr, "kovelo-cli: unknown command %s\n%s", name.c_str(), Usage);
-        return ExitStatus::Failure;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (!app.got_subcommand(commands[i]->name))
+            continue;
+        std::string problem;
+        if (!TakeGiven(*commands[i], given[i], arguments[i], problem))
+            return ReportFailure(problem);
+        return commands[i]->run(arguments[i], out);
     }
-    return command->run(*command, Arguments(argv + 2, argv + argc), out);
+    return ExitStatus::Failure;
 }
-

@@ -1,15 +1,12 @@
+#include "cli/Command.h"
 #include "cli/SessionArguments.h"
 #include "export/SessionFiles.h"
 #include "files/StandardOutput.h"
 
 namespace {
 
-int RunExport(const Command& command, const Arguments& arguments, CliOutput&)
+int RunExport(const SessionArguments& parsed, CliOutput&)
 {
-    SessionArguments parsed;
-    std::string problem;
-    if (!ParseSessionArguments(arguments, {.filter = true, .output = true, .range = true}, parsed, problem))
-        return ReportUsageError(command, problem);
     std::vector<SamplePtr> samples;
     if (!ReadSessionOfArguments(parsed, samples))
         return ExitStatus::Failure;
@@ -24,12 +21,14 @@ int RunExport(const Command& command, const Arguments& arguments, CliOutput&)
 
 const Command ExportCommand = {
     "export",
-    "export FILE N [--filter] [-o OUT] [--from TIME] [--to TIME]",
-    "      Writes session N as CSV, byte for byte as a session window's Export writes it, to\n"
-    "      OUT or, without -o, to standard output: a header line, then one line of 45 fields\n"
-    "      per sample (time, flags, OCA..OCT, ODCA..ODCT, temperature, stack, charge rate).\n"
-    "      --filter  one line per summary, as a filtered session window lists them.\n"
-    "      --from, --to  only the samples from and to these times (see Options); --filter\n"
-    "                then summarises these samples alone.\n",
+    "Writes a session as CSV",
+    "Writes session N as CSV, byte for byte as a session window's Export writes it, to OUT\n"
+    "or, without -o, to standard output: a header line, then one line of 45 fields per\n"
+    "sample (time, flags, OCA..OCT, ODCA..ODCT, temperature, stack, charge rate).\n"
+    "With --filter, one line per summary, as a filtered session window lists them.\n"
+    "With --from and --to, only the samples from and to these times; --filter then\n"
+    "summarises these samples alone.\n",
+    Positionals::FileAndSession,
+    {.filter = true, .output = true, .range = true},
     RunExport,
 };

@@ -1,16 +1,11 @@
+#include "cli/Command.h"
 #include "cli/SessionArguments.h"
 #include "export/SessionFiles.h"
 
 namespace {
 
-int RunExtract(const Command& command, const Arguments& arguments, CliOutput&)
+int RunExtract(const SessionArguments& parsed, CliOutput&)
 {
-    SessionArguments parsed;
-    std::string problem;
-    if (!ParseSessionArguments(arguments, {.output = true, .range = true}, parsed, problem))
-        return ReportUsageError(command, problem);
-    if (parsed.output.empty())
-        return ReportUsageError(command, "extract needs -o OUT");
     std::vector<SamplePtr> samples;
     if (!ReadSessionOfArguments(parsed, samples))
         return ExitStatus::Failure;
@@ -24,10 +19,11 @@ int RunExtract(const Command& command, const Arguments& arguments, CliOutput&)
 
 const Command ExtractCommand = {
     "extract",
-    "extract FILE N -o OUT [--from TIME] [--to TIME]",
-    "      Writes the records of session N, byte for byte as they stand in FILE, to the new\n"
-    "      recording OUT. OUT may be FILE itself: the records are read before it is replaced.\n"
-    "      --from, --to  only the records of the samples from and to these times (see\n"
-    "                Options).\n",
+    "Writes a session into a recording of its own",
+    "Writes the records of session N, byte for byte as they stand in FILE, to the new\n"
+    "recording OUT. OUT may be FILE itself: the records are read before it is replaced.\n"
+    "With --from and --to, only the records of the samples from and to these times.\n",
+    Positionals::FileAndSession,
+    {.output = true, .outputRequired = true, .range = true},
     RunExtract,
 };

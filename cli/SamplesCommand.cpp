@@ -1,47 +1,54 @@
 #include "cli/CliOutput.h"
+#include "cli/Command.h"
 #include "cli/SessionArguments.h"
 #include "recording/SampleText.h"
 
-#include <charconv>
-
 namespace {
 
-void AppendSampleLine(std::string& text, const CSample& sample)
+// A field of the text that append writes, as a session window shows it.
+template <typename Append>
+void TextField(TableWriter& table, std::string_view key, std::string& text, Append append)
 {
-    AppendTimeText(text, sample.GetTime());
-    text += '\t';
-    AppendFlagsText(text, sample);
-    text += '\t';
-    AppendCellLettersText(text, sample.GetOCMask());
-    text += '\t';
-    AppendCellLettersText(text, sample.GetODCMask());
-    text += '\t';
-    AppendTemperatureText(text, sample.GetTemperature());
-    text += '\t';
-    AppendStackText(text, sample.GetStack());
-    text += '\t';
-    AppendChargeRateText(text, sample.GetChargeRate());
-    text += '\t';
-    char digits[16];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, sample.GetCount()).ptr);
-    text += '\n';
+    text.clear();
+    append(text);
+    table.Field(key, std::string_view(text));
 }
 
-int RunSamples(const Command& command, const Arguments& arguments, CliOutput& out)
+void WriteSample(TableWriter& table, const CSample& sample, std::string& text)
 {
-    SessionArguments parsed;
-    std::string problem;
-    if (!ParseSessionArguments(arguments, {.filter = true, .range = true}, parsed, problem))
-        return ReportUsageError(command, problem);
-    std::vector<SamplePtr> samples;
-    if (!ReadSessionOfArguments(parsed, samples))
-        return ExitStatus::Failure;
-    std::string& text = out.Pending();
-    text += "Time\tF\tOC\tODC\tTemp\tStack\tCharge\tCount\n";
-    for (const SamplePtr& sample : samples) {
-        AppendSampleLine(text, *sample);
-        out.LineDone();
+    table.BeginRow();
+    table.Field("time", sample.GetTime());
+    TextField(table, "flags", text, [&](std::string& t) { AppendFlagsText(t, sample); });
+    TextField(table, "oc", text, [&](std::string& t) { AppendCellLettersText(t, sample.GetOCMask()); });
+    TextField(table, "odc", text, [&](std::string& t) { AppendCellLettersText(t, sample.GetODCMask()); });
+    // JSON has the decoded numbers in full.
+    if (table.Json()) {
+        table.Field("temperature", sample.GetTemperature());
+        table.Field("stack", sample.GetStack());
+        table.Field("charge_rate", std::int64_t{sample.GetChargeRate()});
+    } else {
+        TextField(table, "temperature", text, [&](std::string& t) { AppendTemperatureText(t, sample.GetTemperature()); });
+        TextField(table, "stack", text, [&](std::string& t) { AppendStackText(t, sample.GetStack()); });
+        TextField(table, "charge_rate", text, [&](std::string& t) { AppendChargeRateText(t, sample.GetChargeRate()); });
     }
+    table.Field("count", std::int64_t{sample.GetCount()});
+    table.EndRow();
+}
+
+int RunSamples(const SessionArguments& arguments, CliOutput& out)
+{
+    std::vector<SamplePtr> samples;
+    if (!ReadSessionOfArguments(arguments, samples))
+        return ExitStatus::Failure;
+    TableWriter table(out, arguments.format);
+    table.Begin({"Time", "F", "OC", "ODC", "Temp", "Stack", "Charge", "Count"});
+    table.Field("file", arguments.path);
+    table.Field("session", SessionNumber(arguments));
+    table.Rows("samples");
+    std::string text;
+    for (const SamplePtr& sample : samples)
+        WriteSample(table, *sample, text);
+    table.End();
     return ExitStatus::Success;
 }
 
@@ -49,13 +56,22 @@ int RunSamples(const Command& command, const Arguments& arguments, CliOutput& ou
 
 const Command SamplesCommand = {
     "samples",
-    "samples FILE N [--filter] [--from TIME] [--to TIME]",
-    "      Lists the samples of session N (numbered as sessions shows them), one line each:\n"
-    "      time, flags (I, B), OC and ODC cells as letters, temperature, stack, charge rate\n"
-    "      and the number of samples the line stands for.\n"
-    "      --filter  one summary line per run of samples with unchanged cell masks: the\n"
-    "                run's first time, its flags combined and the mean measurements.\n"
-    "      --from, --to  only the samples from and to these times (see Options); --filter\n"
-    "                then summarises these samples alone.\n",
+    "Lists the samples of a session",
+    "Lists the samples of session N, one row each:\n"
+    "  Time          the sample's time\n"
+    "  F             its flags: I, B, both or none\n"
+    "  OC, ODC       the cells set in each mask, as letters A to T\n"
+    "  Temp, Stack, Charge  temperature (degrees C), stack and charge rate, as a session\n"
+    "                window shows them\n"
+    "  Count         the number of samples the row stands for (1 unless --filter)\n"
+    "With --filter, one summary row per run of samples with unchanged cell masks: the run's\n"
+    "first time, its flags combined and the mean measurements.\n"
+    "With --from and --to, only the samples from and to these times; --filter then\n"
+    "summarises these samples alone.\n"
+    "JSON: {\"file\": FILE, \"session\": N, \"samples\": [{\"time\", \"flags\", \"oc\",\n"
+    "\"odc\", \"temperature\", \"stack\", \"charge_rate\", \"count\"}]}: the measurements as the\n"
+    "decoded numbers, in full.\n",
+    Positionals::FileAndSession,
+    {.filter = true, .format = true, .range = true},
     RunSamples,
 };

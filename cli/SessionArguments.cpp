@@ -1,89 +1,19 @@
 #include "cli/SessionArguments.h"
 
 #include "analysis/SampleRange.h"
+#include "cli/Command.h"
 #include "recording/Messages.h"
 #include "recording/SampleText.h"
 #include "recording/SessionSamples.h"
 #include "recording/SummaryBuilder.h"
 
-#include <cctype>
+#include <charconv>
 
-namespace {
-
-// "-1" is a (wrong) session number, not an option.
-bool IsOption(const std::string& argument)
+std::int64_t SessionNumber(const SessionArguments& arguments)
 {
-    return argument.size() > 1 && argument[0] == '-' && !std::isdigit(static_cast<unsigned char>(argument[1]));
-}
-
-// The time after --from or --to; false with the problem when it is missing or no time.
-bool TakeTime(const Arguments& arguments, std::size_t& i, std::optional<boost::posix_time::ptime>& time,
-              std::string& problem)
-{
-    const std::string& option = arguments[i];
-    if (++i == arguments.size()) {
-        problem = option + " needs a time";
-        return false;
-    }
-    time = ParseRangeTime(arguments[i]);
-    if (!time)
-        problem = "Not a time: " + arguments[i] + " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)";
-    return time.has_value();
-}
-
-} // namespace
-
-bool ParseSessionArguments(const Arguments& arguments, const SessionOptions& options, SessionArguments& parsed,
-                           std::string& problem)
-{
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (options.filter && argument == "--filter") {
-            parsed.filter = true;
-        } else if (options.output && argument == "-o") {
-            if (++i == arguments.size()) {
-                problem = "-o needs a file name";
-                return false;
-            }
-            parsed.output = arguments[i];
-        } else if (options.format && argument == "--format") {
-            if (++i == arguments.size()) {
-                problem = "--format needs tsv, csv or json";
-                return false;
-            }
-            if (!ParseTableFormat(arguments[i], parsed.format)) {
-                problem = "unknown format " + arguments[i] + ": use tsv, csv or json";
-                return false;
-            }
-        } else if (options.range && (argument == "--from" || argument == "--to")) {
-            if (!TakeTime(arguments, i, argument == "--from" ? parsed.from : parsed.to, problem))
-                return false;
-        } else if (IsOption(argument)) {
-            problem = "unknown option " + argument;
-            return false;
-        } else {
-            positional.push_back(argument);
-        }
-    }
-    if (positional.size() != 2 && !(options.sessionOptional && positional.size() == 1)) {
-        problem = options.sessionOptional ? "the command takes a file and at most one session number"
-                                          : "the command takes a file and a session number";
-        return false;
-    }
-    parsed.path = positional[0];
-    parsed.everySession = positional.size() == 1;
-    if (!parsed.everySession)
-        parsed.session = positional[1];
-    if (parsed.everySession && parsed.Ranged()) {
-        problem = "--from and --to need a session number";
-        return false;
-    }
-    if (parsed.from && parsed.to && *parsed.from > *parsed.to) {
-        problem = "--from " + TimeText(*parsed.from) + " is after --to " + TimeText(*parsed.to);
-        return false;
-    }
-    return true;
+    std::int64_t number = 0;
+    std::from_chars(arguments.session.data(), arguments.session.data() + arguments.session.size(), number);
+    return number;
 }
 
 bool ReadPickedSession(CliRecording& recording, const CSession& session, const SessionArguments& arguments,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/CliSession.h"
-#include "cli/Command.h"
 #include "cli/TableWriter.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -10,11 +9,11 @@
 #include <string>
 #include <vector>
 
-// The arguments FILE N [--filter] [-o OUT] [--format F] [--from TIME] [--to TIME] of the
-// commands on one session.
+// The checked arguments of a command: FILE... or FILE N, and its options.
 struct SessionArguments
 {
-    std::string path;
+    std::vector<std::string> files;   // recordings and folders as given
+    std::string path;                 // the first of them: the recording of a command on one
     std::string session;
     bool everySession = false;   // N left out where the command allows it
     bool filter = false;
@@ -23,23 +22,14 @@ struct SessionArguments
     // The range of times to keep; an end left out is the session's start or end.
     std::optional<boost::posix_time::ptime> from;
     std::optional<boost::posix_time::ptime> to;
+    std::string size;   // plot's WIDTHxHEIGHT as given; empty for the default
+    bool quiet = false;
 
     bool Ranged() const { return from || to; }
 };
 
-// Which options a command takes, and whether N may be left out.
-struct SessionOptions
-{
-    bool filter = false;
-    bool output = false;
-    bool format = false;
-    bool sessionOptional = false;
-    bool range = false;   // --from and --to, only together with N
-};
-
-// False with the problem when the arguments do not fit the command.
-bool ParseSessionArguments(const Arguments& arguments, const SessionOptions& options, SessionArguments& parsed,
-                           std::string& problem);
+// N of the arguments, once a session was picked with it.
+std::int64_t SessionNumber(const SessionArguments& arguments);
 
 // Reads the session of the loaded recording: its raw samples, those of them in the range of
 // --from and --to, then with --filter the summaries of these. False after writing to standard

@@ -1,54 +1,56 @@
-#include "cli/CliOutput.h"
 #include "cli/CliSession.h"
 #include "cli/Command.h"
-#include "recording/SampleText.h"
-
-#include <charconv>
+#include "cli/RecordingsRun.h"
+#include "cli/SessionArguments.h"
 
 namespace {
 
-void AppendNumber(std::string& out, std::int64_t number)
-{
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
-void AppendSessionLine(std::string& text, std::int64_t number, const CSession& session)
-{
-    AppendNumber(text, number);
-    text += '\t';
-    AppendTimeText(text, session.StartTime);
-    text += '\t';
-    AppendTimeText(text, session.EndTime);
-    text += '\t';
-    AppendNumber(text, session.SampleCount);
-    text += '\n';
-}
+const std::string_view SessionColumns[] = {"#", "Start", "End", "Samples"};
 
 // Each session is written as it is found, so a recording of any number of sessions is
 // listed in constant memory.
-int RunSessions(const Command& command, const Arguments& arguments, CliOutput& out)
+bool ListSessions(const RecordingJob& job)
 {
-    if (arguments.size() != 1)
-        return ReportUsageError(command, "sessions takes one file");
     OpenedRecording opened;
-    if (!OpenCliRecording(arguments[0], opened))
-        return ExitStatus::Failure;
-    out.Pending() += "#\tStart\tEnd\tSamples\n";
+    if (!OpenCliRecording(job.path, opened, job.nameFile))
+        return false;
+    TableWriter& table = job.table;
+    table.Begin(SessionColumns);
+    table.Field("file", job.path);
+    table.Rows("sessions");
     std::int64_t number = 0;
-    const bool read = SegmentCliRecording(opened, [&](const SessionPtr& session) {
-        AppendSessionLine(out.Pending(), ++number, *session);
-        out.LineDone();
-    });
-    return read ? ExitStatus::Success : ExitStatus::Failure;
+    const bool read = SegmentCliRecording(
+        opened,
+        [&](const SessionPtr& session) {
+            table.BeginRow();
+            table.Field("number", ++number);
+            table.Field("start", session->StartTime);
+            table.Field("end", session->EndTime);
+            table.Field("samples", std::int64_t{session->SampleCount});
+            table.EndRow();
+        },
+        {}, job.progress, job.nameFile);
+    table.End();
+    return read;
+}
+
+int RunSessions(const SessionArguments& arguments, CliOutput& out)
+{
+    return RunOverRecordings(arguments, SessionColumns, ListSessions, out);
 }
 
 } // namespace
 
 const Command SessionsCommand = {
     "sessions",
-    "sessions FILE",
-    "      Lists the sessions of the recording, one line each: number (from 1), start time,\n"
-    "      end time and sample count.\n",
+    "Lists the sessions of recordings",
+    "Lists the sessions of each recording, one row each:\n"
+    "  #, Start, End, Samples  the session's number (from 1), start time, end time and\n"
+    "                          sample count\n"
+    "With more than one recording, or a folder, a File column comes first.\n"
+    "JSON: {\"file\": FILE, \"sessions\": [{\"number\", \"start\", \"end\", \"samples\"}]}, or\n"
+    "{\"files\": [{\"file\", \"sessions\"}, ...]} for many recordings.\n",
+    Positionals::Files,
+    {.format = true, .quiet = true},
     RunSessions,
 };

@@ -67,16 +67,50 @@ bool ParseTableFormat(std::string_view text, TableFormat& format)
     return true;
 }
 
-TableWriter::TableWriter(CliOutput& out, TableFormat format) : m_out(out), m_format(format)
+TableWriter::TableWriter(CliOutput& out, TableFormat format, TablePart part)
+    : m_out(out), m_format(format), m_part(std::move(part))
 {
 }
 
-void TableWriter::Begin(std::initializer_list<std::string_view> columns)
+void TableWriter::Begin(std::span<const std::string_view> columns)
 {
     m_first = true;
-    if (Json()) {
+    if (Json())
         m_out.Pending() += '{';
-        return;
+    else if (!m_part.ofMany)
+        Header(columns, false);
+}
+
+void TableWriter::BeginMany(std::span<const std::string_view> columns)
+{
+    if (Json()) {
+        m_out.Pending() += "{\"files\":[\n";
+        m_out.LineDone();
+    } else {
+        Header(columns, true);
+    }
+}
+
+void TableWriter::SeparatePart()
+{
+    if (Json())
+        m_out.Pending() += ",\n";
+}
+
+void TableWriter::EndMany()
+{
+    if (Json()) {
+        m_out.Pending() += "\n]}\n";
+        m_out.LineDone();
+    }
+}
+
+void TableWriter::Header(std::span<const std::string_view> columns, bool fileColumn)
+{
+    m_first = true;
+    if (fileColumn) {
+        Separate();
+        Text("File");
     }
     for (const std::string_view column : columns) {
         Separate();
@@ -103,6 +137,10 @@ void TableWriter::BeginRow()
         m_out.Pending() += "\n{";
     }
     m_first = true;
+    if (m_part.ofMany && !Json()) {
+        Separate();
+        Text(m_part.file);
+    }
 }
 
 void TableWriter::EndRow()
@@ -120,7 +158,9 @@ void TableWriter::EndRow()
 void TableWriter::End()
 {
     if (Json()) {
-        m_out.Pending() += m_first ? "]}\n" : "\n]}\n";
+        m_out.Pending() += m_first ? "]}" : "\n]}";
+        if (!m_part.ofMany)
+            m_out.Pending() += '\n';
         m_out.LineDone();
     }
 }

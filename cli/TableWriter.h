@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ enum class TableFormat
 // "tsv", "csv" or "json"; false for anything else.
 bool ParseTableFormat(std::string_view text, TableFormat& format);
 
+// How a recording's table stands in the output: alone, or as one of the tables of many
+// recordings, its rows in tsv and csv led by a File column.
+struct TablePart
+{
+    bool ofMany = false;
+    std::string file;
+};
+
 // Rows of typed fields, written as they come:
 // - tsv: one header line, then one line a row, fields separated by tabs (a tab or line break
 //   inside a text becomes a blank);
@@ -28,22 +37,30 @@ bool ParseTableFormat(std::string_view text, TableFormat& format);
 // The names given to the fields are the JSON keys; tsv and csv take their header from
 // Begin(). Groups nest objects in JSON and are transparent in tsv and csv, so a command
 // writes the fields its format needs and keeps them in header order.
+// The tables of many recordings share one header line in tsv and csv, and stand in JSON as
+// {"files": [TABLE, ...]}: BeginMany(), each table's part on its own, Separate the parts
+// that follow the first, EndMany().
 class TableWriter
 {
 public:
-    TableWriter(CliOutput& out, TableFormat format);
+    TableWriter(CliOutput& out, TableFormat format, TablePart part = {});
 
     TableFormat Format() const { return m_format; }
     bool Json() const { return m_format == TableFormat::Json; }
 
     // The header line (tsv, csv), or the opening of the document up to the rows' array (json):
     // the leading fields come from Field() calls between Begin() and Rows().
-    void Begin(std::initializer_list<std::string_view> columns);
+    void Begin(std::initializer_list<std::string_view> columns) { Begin(std::span(columns.begin(), columns.size())); }
+    void Begin(std::span<const std::string_view> columns);
     void Rows(std::string_view key);
     void BeginRow();
     void EndRow();
     // Closes the rows' array and the document.
     void End();
+
+    void BeginMany(std::span<const std::string_view> columns);
+    void SeparatePart();
+    void EndMany();
 
     // An object of fields in JSON.
     void BeginGroup(std::string_view key);
@@ -64,8 +81,11 @@ private:
     void Key(std::string_view key);
     void Text(std::string_view text);
 
+    void Header(std::span<const std::string_view> columns, bool fileColumn);
+
     CliOutput& m_out;
     TableFormat m_format;
+    TablePart m_part;
     bool m_inRow = false;
     bool m_first = true;   // no field yet in the current row, group or leading part
 };

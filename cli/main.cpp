@@ -1,4 +1,5 @@
-// kovelo-cli: lists the sessions and samples of recordings, exports, extracts and plots sessions.
+// kovelo-cli: lists the sessions, samples, statistics and events of recordings, exports,
+// extracts and plots sessions.
 
 #include "cli/CliOutput.h"
 #include "cli/CommandLine.h"

@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils shared-mime-info libxml2-utils
   dpkg-dev file
   clang libfuzzer-14-dev
+  libcli11-dev
 )
 
 missing=()

@@ -631,18 +631,18 @@ TEST_F(PlotCommand, RefusesWrongArgumentsAndUnwritableTargets)
         QString error;
     };
     const Case cases[] = {
-        {{QStringLiteral("plot"), recording, QStringLiteral("1")}, QStringLiteral("plot needs -o OUT.png")},
+        {{QStringLiteral("plot"), recording, QStringLiteral("1")}, QStringLiteral("kovelo-cli: -o is required")},
         {{QStringLiteral("plot"), recording, QStringLiteral("1"), QStringLiteral("-o"), out, QStringLiteral("--size"),
           QStringLiteral("640")},
-         QStringLiteral("--size takes WIDTHxHEIGHT")},
+         QStringLiteral("kovelo-cli: --size takes WIDTHxHEIGHT")},
         {{QStringLiteral("plot"), recording, QStringLiteral("1"), QStringLiteral("-o"), out, QStringLiteral("--size"),
           QStringLiteral("20x20")},
-         QStringLiteral("--size takes WIDTHxHEIGHT")},
+         QStringLiteral("kovelo-cli: --size takes WIDTHxHEIGHT")},
         {{QStringLiteral("plot"), recording, QStringLiteral("1"), QStringLiteral("-o"), out, QStringLiteral("--size")},
-         QStringLiteral("--size needs WIDTHxHEIGHT")},
+         QStringLiteral("kovelo-cli: --size: 1 required WxH missing")},
         {{QStringLiteral("plot"), recording, QStringLiteral("2"), QStringLiteral("-o"), out}, QString()},
         {{QStringLiteral("plot"), recording, QStringLiteral("1"), QStringLiteral("-o"), Path(QStringLiteral("no/plot.png"))},
-         QStringLiteral("Error opening ") + Path(QStringLiteral("no/plot.png"))},
+         QStringLiteral("kovelo-cli: Error opening ") + Path(QStringLiteral("no/plot.png"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

@@ -1,5 +1,6 @@
 #include "analysis/SessionAnalysis.h"
 #include "cli/CliOutput.h"
+#include "cli/ProgressLine.h"
 #include "cli/TableWriter.h"
 #include "export/SessionFiles.h"
 #include "recording/RecordingFile.h"
@@ -166,7 +167,7 @@ TEST(Cli, SessionsListsEverySession)
     EXPECT_EQ(result.out, SessionsHeader
                               + "1\t2016-Mar-07 10:00:00\t2016-Mar-07 10:00:02\t3\n"
                                 "2\t2016-Mar-07 10:00:10\t2016-Mar-07 10:00:11\t2\n");
-    EXPECT_EQ(result.err, "Last session contains just one sample\n");
+    EXPECT_EQ(result.err, "kovelo-cli: Last session contains just one sample\n");
 }
 
 TEST(Cli, SessionsOfAnEmptyFile)
@@ -242,7 +243,6 @@ TEST(Cli, UnusableFilesAndSessionNumbersFailWithAMessage)
         {{"samples", good, "-1"}, "Not a session number: -1\n"},
         {{"samples", good, "1x"}, "Not a session number: 1x\n"},
         {{"samples", good, ""}, "Not a session number: \n"},
-        {{"sessions", dir.path.string()}, "Error opening " + dir.path.string() + "\n"},
         {{"sessions", fifo}, "Error opening " + fifo + "\n"},
         {{"samples", "/dev/zero", "1"}, "Error opening /dev/zero\n"},
         {{"export", missing, "1"}, "Error opening " + missing + "\n"},
@@ -254,7 +254,6 @@ TEST(Cli, UnusableFilesAndSessionNumbersFailWithAMessage)
         {{"stats", odd}, "File size is not a multiple of sample size\n"},
         {{"stats", good, "3"}, "No session 3: the file holds 2 sessions\n"},
         {{"stats", good, "x", "--format", "json"}, "Not a session number: x\n"},
-        {{"stats", good, ""}, "Not a session number: \n"},
         {{"events", missing, "1"}, "Error opening " + missing + "\n"},
         {{"events", good, "0"}, "No session 0: the file holds 2 sessions\n"},
         {{"events", good, "3", "--format", "csv"}, "No session 3: the file holds 2 sessions\n"},
@@ -263,46 +262,57 @@ TEST(Cli, UnusableFilesAndSessionNumbersFailWithAMessage)
         const CliResult result = RunCli(dir, c.arguments);
         EXPECT_EQ(result.status, 2) << c.err;
         EXPECT_EQ(result.out, "") << c.err;
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.err, "kovelo-cli: " + c.err);
     }
 }
 
+// Each wrong command line gives one line on standard error that names the help to read.
 TEST(Cli, UsageErrors)
 {
     TempDir dir;
     const std::string good = dir.Write("r.kvd", RecordingBytes(TwoSessions()));
-    const std::vector<std::string> cases[] = {
-        {},
-        {"bogus"},
-        {"sessions"},
-        {"sessions", good, good},
-        {"samples", good},
-        {"samples", good, "1", "2"},
-        {"samples", good, "1", "--fast"},
-        {"samples", good, "1", "-o", "out.csv"},
-        {"export", good},
-        {"export", good, "1", "-o"},
-        {"extract", good, "1"},
-        {"extract", good, "1", "--filter", "-o", "out.kvd"},
-        {"stats"},
-        {"stats", good, "1", "2"},
-        {"stats", good, "--format"},
-        {"stats", good, "--format", "xml"},
-        {"stats", good, "--format", "JSON"},
-        {"stats", good, "--filter"},
-        {"events", good},
-        {"events", good, "1", "--format", "tsv", "2"},
-        {"events", good, "1", "--format"},
-        {"events", good, "1", "-o", "out.tsv"},
+    const struct {
+        std::vector<std::string> arguments;
+        std::string help;
+    } cases[] = {
+        {{}, "kovelo-cli --help"},
+        {{"bogus"}, "kovelo-cli --help"},
+        {{"--bogus"}, "kovelo-cli --help"},
+        {{"sessions"}, "kovelo-cli sessions --help"},
+        {{"sessions", good, "--filter"}, "kovelo-cli sessions --help"},
+        {{"samples", good}, "kovelo-cli samples --help"},
+        {{"samples", good, "1", "2"}, "kovelo-cli samples --help"},
+        {{"samples", good, "1", "--fast"}, "kovelo-cli samples --help"},
+        {{"samples", good, "1", "-o", "out.csv"}, "kovelo-cli samples --help"},
+        {{"samples", good, "1", "--format", "xml"}, "kovelo-cli samples --help"},
+        {{"export", good}, "kovelo-cli export --help"},
+        {{"export", good, "1", "-o"}, "kovelo-cli export --help"},
+        {{"export", good, "1", "--format", "csv"}, "kovelo-cli export --help"},
+        {{"extract", good, "1"}, "kovelo-cli extract --help"},
+        {{"extract", good, "1", "--filter", "-o", "out.kvd"}, "kovelo-cli extract --help"},
+        {{"stats"}, "kovelo-cli stats --help"},
+        {{"stats", good, "--format"}, "kovelo-cli stats --help"},
+        {{"stats", good, "--format", "xml"}, "kovelo-cli stats --help"},
+        {{"stats", good, "--format", "JSON"}, "kovelo-cli stats --help"},
+        {{"stats", good, "--filter"}, "kovelo-cli stats --help"},
+        {{"events", good}, "kovelo-cli events --help"},
+        {{"events", good, "1", "--format", "tsv", "2"}, "kovelo-cli events --help"},
+        {{"events", good, "1", "--format"}, "kovelo-cli events --help"},
+        {{"events", good, "1", "-o", "out.tsv"}, "kovelo-cli events --help"},
+        {{"plot", good, "1"}, "kovelo-cli plot --help"},
     };
-    for (const auto& arguments : cases) {
-        const CliResult result = RunCli(dir, arguments);
-        EXPECT_EQ(result.status, 2) << arguments.size();
+    for (const auto& c : cases) {
+        const CliResult result = RunCli(dir, c.arguments);
+        EXPECT_EQ(result.status, 2) << result.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("usage: kovelo-cli"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.rfind("kovelo-cli: ", 0), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find("(see '" + c.help + "')"), std::string::npos) << result.err;
     }
 }
 
+// The tool's help lists every command; each command's help gives its arguments, every
+// option it takes and what it writes.
 TEST(Cli, HelpDocumentsEveryCommand)
 {
     TempDir dir;
@@ -310,13 +320,41 @@ TEST(Cli, HelpDocumentsEveryCommand)
         const CliResult result = RunCli(dir, {option});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
-        EXPECT_NE(result.out.find("sessions FILE"), std::string::npos);
-        EXPECT_NE(result.out.find("samples FILE N [--filter]"), std::string::npos);
-        EXPECT_NE(result.out.find("export FILE N [--filter] [-o OUT]"), std::string::npos);
-        EXPECT_NE(result.out.find("extract FILE N -o OUT"), std::string::npos);
-        EXPECT_NE(result.out.find("stats FILE [N] [--format tsv|csv|json]"), std::string::npos);
-        EXPECT_NE(result.out.find("events FILE N [--format tsv|csv|json]"), std::string::npos);
+        for (const char* command : {"sessions", "samples", "stats", "events", "export", "extract", "plot"})
+            EXPECT_NE(result.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+        for (const char* topic : {"--format", "tsv", "csv", "json", "leading File", "exit status", "--quiet", " -- "})
+            EXPECT_NE(result.out.find(topic), std::string::npos) << topic;
     }
+    const struct {
+        std::string command;
+        std::vector<std::string> texts;
+    } commands[] = {
+        {"sessions", {"sessions [OPTIONS] FILE...", "--format", "--quiet", "Samples"}},
+        {"samples", {"samples [OPTIONS] FILE N", "--filter", "--format", "--from", "--to", "Count"}},
+        {"stats", {"stats [OPTIONS] FILE [N]...", "--format", "--from", "--to", "--quiet", "odc_on_s"}},
+        {"events", {"events [OPTIONS] FILE N", "--format", "--from", "--to", "clear_index"}},
+        {"export", {"export [OPTIONS] FILE N", "--filter", "-o OUT", "--from", "--to"}},
+        {"extract", {"extract [OPTIONS] FILE N", "-o OUT", "--from", "--to"}},
+        {"plot", {"plot [OPTIONS] FILE N", "--filter", "-o OUT", "--size", "--from", "--to"}},
+    };
+    for (const auto& c : commands) {
+        for (const char* option : {"--help", "-h"}) {
+            const CliResult result = RunCli(dir, {c.command, option});
+            EXPECT_EQ(result.status, 0) << c.command;
+            EXPECT_EQ(result.err, "") << c.command;
+            for (const std::string& text : c.texts)
+                EXPECT_NE(result.out.find(text), std::string::npos) << c.command << ": " << text << "\n" << result.out;
+        }
+    }
+}
+
+TEST(Cli, VersionNamesTheToolAndItsVersion)
+{
+    TempDir dir;
+    const CliResult result = RunCli(dir, {"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, std::string("kovelo-cli ") + KOVELO_VERSION + "\n");
+    EXPECT_EQ(result.err, "");
 }
 
 TEST(Cli, ExportWritesTheCsvToStandardOutputOrAFile)
@@ -412,7 +450,7 @@ TEST(Cli, DashIsStandardOutputForEveryCommand)
             SCOPED_TRACE(broken);
             const CliResult failed = RunCli(dir, c.arguments, {.folder = dir.path.string(), .redirect = broken});
             EXPECT_EQ(failed.status, 2);
-            EXPECT_EQ(failed.err, "Error writing standard output\n");
+            EXPECT_EQ(failed.err, "kovelo-cli: Error writing standard output\n");
             EXPECT_EQ(FolderEntries(dir.path), (std::set<std::string>{"r.kvd", "stderr"}));
         }
     }
@@ -447,7 +485,7 @@ TEST(Cli, UnwritableTargetsFailAndLeaveTheEarlierFile)
         const CliResult result = RunCli(dir, c.arguments, {.fileSizeBlocks = c.fileSizeBlocks});
         EXPECT_EQ(result.status, 2) << c.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.err, "kovelo-cli: " + c.err);
         if (target == full) {
             EXPECT_EQ(FileText(full), "earlier");
         }
@@ -477,7 +515,7 @@ TEST(Cli, MinusReadsTheRecordingFromStandardInput)
 
     result = RunCliReading(dir, dir.Write("odd.kvd", std::string(41, '\0')), {"sessions", "-"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "File size is not a multiple of sample size\n");
+    EXPECT_EQ(result.err, "kovelo-cli: File size is not a multiple of sample size\n");
 }
 
 // 600,000 sessions of two invalid-time records each are listed as they are found.
@@ -810,7 +848,7 @@ TEST_P(CliTargetTest, ExportWritesThroughOrFailsAndLeavesNoTemporaryFile)
         close(reader);
     }
     EXPECT_EQ(result.status, c.outcome == WriteOutcome::Written ? 0 : 2);
-    EXPECT_EQ(result.err, c.message.empty() ? "" : MessageFor(c, target) + "\n");
+    EXPECT_EQ(result.err, c.message.empty() ? "" : "kovelo-cli: " + MessageFor(c, target) + "\n");
     EXPECT_EQ(streamed, StreamedFor(c, expected.out));
     if (c.stream != Stream::StandardOutput) {
         EXPECT_EQ(result.out, "");
@@ -949,13 +987,13 @@ TEST(Cli, RangeErrorsWriteNothing)
          "kovelo-cli: Not a time: 10:00:00 (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
         {{"--to", "2016-Mar-32 10:00:00"},
          "kovelo-cli: Not a time: 2016-Mar-32 10:00:00 (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
-        {{"--to"}, "kovelo-cli: --to needs a time\n"},
+        {{"--to"}, "kovelo-cli: --to: 1 required TIME missing (see 'kovelo-cli "},
         {{"--from", "2016-Mar-07 10:00:02", "--to", "2016-03-07T10:00:01"},
          "kovelo-cli: --from 2016-Mar-07 10:00:02 is after --to 2016-Mar-07 10:00:01\n"},
         {{"--from", "2016-03-07 10:00:06", "--to", "2016-03-07 10:00:19"},
-         "No samples between 2016-Mar-07 10:00:06 and 2016-Mar-07 10:00:19\n"},
-        {{"--from", "2016-Mar-07 10:00:20"}, "No samples between 2016-Mar-07 10:00:20 and 2016-Mar-07 10:00:05\n"},
-        {{"--to", "2016-Mar-07 09:59:59"}, "No samples between 2016-Mar-07 10:00:00 and 2016-Mar-07 09:59:59\n"},
+         "kovelo-cli: No samples between 2016-Mar-07 10:00:06 and 2016-Mar-07 10:00:19\n"},
+        {{"--from", "2016-Mar-07 10:00:20"}, "kovelo-cli: No samples between 2016-Mar-07 10:00:20 and 2016-Mar-07 10:00:05\n"},
+        {{"--to", "2016-Mar-07 09:59:59"}, "kovelo-cli: No samples between 2016-Mar-07 10:00:00 and 2016-Mar-07 09:59:59\n"},
     };
     const std::vector<std::string> commands[] = {
         {"samples", path, "1"},
@@ -973,7 +1011,8 @@ TEST(Cli, RangeErrorsWriteNothing)
             const CliResult result = RunCli(dir, arguments);
             EXPECT_EQ(result.status, 2);
             EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.err);
+            EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
             EXPECT_FALSE(std::filesystem::exists(target));
         }
     }
@@ -986,4 +1025,192 @@ TEST(Cli, RangeErrorsWriteNothing)
     EXPECT_EQ(every.status, 2);
     EXPECT_EQ(every.out, "");
     EXPECT_EQ(every.err.substr(0, every.err.find('\n') + 1), "kovelo-cli: --from and --to need a session number\n");
+}
+
+namespace {
+
+// The rows of a table after its header line, each led by the File field.
+std::string RowsWithFile(const std::string& table, const std::string& file)
+{
+    std::string rows;
+    std::size_t start = table.find('\n') + 1;
+    while (start < table.size()) {
+        const std::size_t end = table.find('\n', start);
+        rows += file + table.substr(start, end + 1 - start);
+        start = end + 1;
+    }
+    return rows;
+}
+
+// A tree of recordings: their paths as kovelo-cli finds them, in sorted order, a broken
+// recording among them and files it passes by.
+struct Fleet
+{
+    std::string root;
+    std::vector<std::string> recordings;   // the usable ones, in sorted path order
+    std::string broken;
+};
+
+Fleet MakeFleet(const TempDir& dir)
+{
+    const std::filesystem::path root = dir.path / "fleet";
+    for (const char* folder : {"b", "a/sub", "c,d"})
+        std::filesystem::create_directories(root / folder);
+    Fleet fleet{root.string(), {}, (root / "b" / "broken.kvd").string()};
+    const struct {
+        const char* name;
+        std::uint64_t seed;
+    } files[] = {{"b/two.kvd", 2}, {"a/one.kvd", 1}, {"a/sub/three.KVD", 3}, {"c,d/four.kvd", 4}, {"a/z.kvd", 5}};
+    for (const auto& file : files)
+        fleet.recordings.push_back(dir.Write("fleet/" + std::string(file.name), RecordBytes(SimulateRecording(file.seed, 900))));
+    std::sort(fleet.recordings.begin(), fleet.recordings.end());
+    dir.Write("fleet/b/broken.kvd", std::string(30, '\0'));
+    dir.Write("fleet/a/notes.txt", "not a recording");
+    std::filesystem::create_directory_symlink(root / "a", root / "b" / "loop");
+    return fleet;
+}
+
+} // namespace
+
+// sessions and stats over a folder tree and several files: every recording's rows in sorted
+// path order under one header, led by the File column, each as kovelo-cli writes it alone; a
+// broken recording is named on standard error and the others are still written.
+TEST(Cli, ManyRecordingsAndFoldersAreReadInSortedOrder)
+{
+    TempDir dir;
+    const Fleet fleet = MakeFleet(dir);
+    const std::string brokenMessage = "kovelo-cli: " + fleet.broken + ": File size is not a multiple of sample size\n";
+    for (const std::string command : {"sessions", "stats"}) {
+        for (const TableFormat format : {TableFormat::Tsv, TableFormat::Csv, TableFormat::Json}) {
+            const std::string name = format == TableFormat::Tsv ? "tsv" : format == TableFormat::Csv ? "csv" : "json";
+            SCOPED_TRACE(command + " " + name);
+            std::string header;
+            std::string rows;
+            std::vector<std::string> parts;
+            for (const std::string& path : fleet.recordings) {
+                const CliResult alone = RunCli(dir, {command, path, "--format", name});
+                ASSERT_EQ(alone.status, 0) << alone.err;
+                header = alone.out.substr(0, alone.out.find('\n') + 1);
+                rows += RowsWithFile(alone.out, format == TableFormat::Csv && path.find(',') != std::string::npos
+                                                    ? "\"" + path + "\","
+                                                    : path + (format == TableFormat::Tsv ? "\t" : ","));
+                parts.push_back(alone.out.substr(0, alone.out.size() - 1));
+            }
+            std::string expected = (format == TableFormat::Tsv ? "File\t" : "File,") + header + rows;
+            if (format == TableFormat::Json) {
+                expected = "{\"files\":[\n";
+                for (std::size_t i = 0; i < parts.size(); ++i)
+                    expected += (i > 0 ? ",\n" : "") + parts[i];
+                expected += "\n]}\n";
+            }
+            const CliResult all = RunCli(dir, {command, "--format", name, fleet.root});
+            EXPECT_EQ(all.status, 2);
+            EXPECT_EQ(all.out, expected);
+            EXPECT_EQ(all.err, brokenMessage);
+
+            // Files and folders as given, each folder's recordings sorted.
+            const std::string last = fleet.recordings.back();
+            const CliResult given = RunCli(dir, {command, last, (std::filesystem::path(fleet.root) / "a").string(),
+                                                 "--format", name});
+            EXPECT_EQ(given.status, 0) << given.err;
+            EXPECT_EQ(given.err, "");
+            EXPECT_LT(given.out.find(last), given.out.find(fleet.recordings.front()));
+        }
+    }
+}
+
+// One file, or several that are all unusable: the messages, no rows, status 2; a folder
+// without recordings is an empty table.
+TEST(Cli, ManyRecordingsWithNothingToRead)
+{
+    TempDir dir;
+    const std::string missing = (dir.path / "missing.kvd").string();
+    const std::string odd = dir.Write("odd.kvd", std::string(21, '\0'));
+    std::filesystem::create_directory(dir.path / "empty");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"sessions", missing, odd},
+         2,
+         "File\t#\tStart\tEnd\tSamples\n",
+         "kovelo-cli: Error opening " + missing + "\nkovelo-cli: " + odd
+             + ": File size is not a multiple of sample size\n"},
+        {{"stats", "--format", "json", (dir.path / "empty").string()}, 0, "{\"files\":[\n\n]}\n", ""},
+        {{"sessions", "--format", "csv", (dir.path / "empty").string()}, 0, "File,#,Start,End,Samples\n", ""},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = RunCli(dir, c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        std::string err = result.err;
+        EXPECT_EQ(err.size(), c.err.size()) << err;
+        for (const std::string& line : {c.err.substr(0, c.err.find('\n') + 1), c.err.substr(c.err.find('\n') + 1)})
+            EXPECT_NE(err.find(line), std::string::npos) << err;
+    }
+}
+
+// Every table command in every format reads back: CSV rows as long as the header by Python's
+// CSV reader, JSON by its JSON parser.
+TEST(Cli, EveryTableReadsBackInEveryFormat)
+{
+    TempDir dir;
+    const std::string path = dir.Write("odd, \"name\".kvd", RecordBytes(SimulateRecording(6, 1500)));
+    const std::string other = dir.Write("other.kvd", RecordBytes(SimulateRecording(7, 800)));
+    const std::string output = (dir.path / "stdout").string();
+    const std::vector<std::string> commands[] = {
+        {"sessions", path},
+        {"sessions", path, other},
+        {"samples", path, "2"},
+        {"samples", path, "2", "--filter"},
+        {"stats", path},
+        {"stats", path, other},
+        {"stats", path, "1"},
+        {"events", path, "2"},
+    };
+    for (const auto& command : commands) {
+        for (const char* format : {"csv", "json"}) {
+            std::vector<std::string> arguments = command;
+            arguments.insert(arguments.end(), {"--format", format});
+            SCOPED_TRACE(command[0] + " " + std::to_string(command.size()) + " " + format);
+            const CliResult result = RunCli(dir, arguments);
+            ASSERT_EQ(result.status, 0) << result.err;
+            const std::string check = std::string(format) == "csv"
+                ? "import csv, sys\n"
+                  "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+                  "assert len(rows) > 1 and all(len(r) == len(rows[0]) for r in rows)\n"
+                  "assert rows[0][0] != 'File' or rows[1][0] == sys.argv[2]\n"
+                : "import json, sys\n"
+                  "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                  "d = d['files'][0] if 'files' in d else d\n"
+                  "assert d['file'] == sys.argv[2]\n"
+                  "assert any(isinstance(v, list) and v for v in d.values())\n";
+            EXPECT_TRUE(PythonAccepts(check, output, path));
+        }
+    }
+}
+
+// -- ends the options: what follows is a file or a session number, whatever it starts with.
+TEST(Cli, DoubleDashEndsTheOptions)
+{
+    TempDir dir;
+    dir.Write("-x.kvd", RecordingBytes(TwoSessions()));
+    const CliRun inDir{.folder = dir.path.string()};
+    const CliResult listed = RunCli(dir, {"sessions", "--", "-x.kvd"}, inDir);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, RunCli(dir, {"sessions", "./-x.kvd"}, inDir).out);
+    const CliResult samples = RunCli(dir, {"samples", "--filter", "--", "-x.kvd", "1"}, inDir);
+    EXPECT_EQ(samples.status, 0) << samples.err;
+    EXPECT_EQ(samples.out, RunCli(dir, {"samples", "./-x.kvd", "1", "--filter"}, inDir).out);
+    const CliResult option = RunCli(dir, {"sessions", "--", "--format"}, inDir);
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err, "kovelo-cli: Error opening --format\n");
+}
+
+TEST(ProgressLine, TellsRecordingsBytesAndRate)
+{
+    EXPECT_EQ(ProgressText(12, 1000, 35'200'000, 480'000'000, 2.0), "12 of 1000 recordings, 35.2 of 480.0 MB, 17.6 MB/s");
+    EXPECT_EQ(ProgressText(0, 1, 0, 104'000'000, 1.5), "0 of 1 recording, 0.0 of 104.0 MB, 0.0 MB/s");
 }

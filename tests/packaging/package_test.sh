@@ -21,6 +21,7 @@ dpkg -x "$deb" "$root"
 expected=(
   usr/bin/kovelo
   usr/bin/kovelo-cli
+  usr/libexec/kovelo/kovelo-cli-plot
   usr/share/applications/kovelo.desktop
   usr/share/mime/packages/kovelo.xml
   usr/share/icons/hicolor/scalable/apps/kovelo.svg
@@ -38,7 +39,10 @@ done
 
 # Into a file: grep -q stops reading at its match, and the rest of the help would meet a closed pipe.
 "$root/usr/bin/kovelo-cli" --help > "$scratch/help"
-grep -q 'extract FILE N' "$scratch/help"
+grep -q '^  extract ' "$scratch/help"
+# plot runs its drawing program from the package's libexec.
+"$root/usr/bin/kovelo-cli" plot "$build/demo.kvd" 1 -o "$scratch/plot.png" --size 400x300
+file "$scratch/plot.png" | grep -q 'PNG image data, 400 x 300'
 diff <("$root/usr/bin/kovelo-cli" sessions "$build/demo.kvd") <("$build/cli/kovelo-cli" sessions "$build/demo.kvd")
 zcat "$root/usr/share/man/man1/kovelo-cli.1.gz" | grep -q '^.TH KOVELO-CLI 1'
-echo "package complete: ${#expected[@]} files in place, installed kovelo-cli runs"
+echo "package complete: ${#expected[@]} files in place, installed kovelo-cli runs and plots"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The recordings that FILE arguments stand for.
+struct RecordingPaths
+{
+    std::vector<std::string> paths;
+    bool folderGiven = false;
+    bool complete = true;   // false when a folder could not be read whole (reported)
+};
+
+// A file argument as given; a folder for every .kvd file beneath it, in sorted path order,
+// following no link to a folder. A folder that cannot be read is reported and left out.
+RecordingPaths ListRecordings(const std::vector<std::string>& arguments);

@@ -1,0 +1,21 @@
+// kovelo-cli-plot: the drawing half of kovelo-cli plot, which runs it with plot's arguments.
+
+#include "cli/CliOutput.h"
+#include "cli/CommandLine.h"
+#include "cli/PlotCommand.h"
+#include "cli/PlotDrawing.h"
+#include "recording/Messages.h"
+
+#include <csignal>
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const Command plot = PlotCommandRunning(DrawPlot);
+    const Command* const commands[] = {&plot};
+    CliOutput out;
+    const int status = RunCommandLine(commands, argc, argv, out);
+    if (!out.Flush())
+        return ReportFailure(Messages::WithPath(Messages::ErrorWriting, "standard output"));
+    return status;
+}
