@@ -27,6 +27,7 @@ expected=(
   usr/share/man/man1/kovelo.1.gz
   usr/share/man/man1/kovelo-cli.1.gz
   usr/share/doc/kovelo/copyright
+  usr/share/bash-completion/completions/kovelo-cli
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kovelo.png")
