@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root, checks that every file is in place
-# and that the installed kovelo-cli runs.
+# Builds the Debian package, checks it with lintian, unpacks it into a scratch root, checks that
+# every file is in place and that the installed kovelo-cli runs.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -10,6 +10,10 @@ trap 'rm -rf "$scratch"' EXIT
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/package" > "$scratch/cpack.log"
 deb=$scratch/package/kovelo_1.0.0.1_amd64.deb
 [ -f "$deb" ] || { cat "$scratch/cpack.log"; echo "no $deb" >&2; exit 1; }
+
+# Debian's package checker: no error or warning. CI runs the tests as root, which lintian only
+# warns about unless allowed.
+lintian --allow-root --fail-on error,warning "$deb"
 
 dpkg-deb --field "$deb" Depends | tee "$scratch/depends"
 grep -q 'libqt6widgets6' "$scratch/depends"
@@ -28,6 +32,8 @@ expected=(
   usr/share/man/man1/kovelo.1.gz
   usr/share/man/man1/kovelo-cli.1.gz
   usr/share/doc/kovelo/copyright
+  usr/share/doc/kovelo/changelog.gz
+  usr/share/bash-completion/completions/kovelo-cli
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kovelo.png")
@@ -45,4 +51,5 @@ grep -q '^  extract ' "$scratch/help"
 file "$scratch/plot.png" | grep -q 'PNG image data, 400 x 300'
 diff <("$root/usr/bin/kovelo-cli" sessions "$build/demo.kvd") <("$build/cli/kovelo-cli" sessions "$build/demo.kvd")
 zcat "$root/usr/share/man/man1/kovelo-cli.1.gz" | grep -q '^.TH KOVELO-CLI 1'
-echo "package complete: ${#expected[@]} files in place, installed kovelo-cli runs and plots"
+[[ $(zcat "$root/usr/share/doc/kovelo/changelog.gz" | sed -n 1p) == "kovelo (1.0.0.1) "* ]]
+echo "package complete: lintian accepts it, ${#expected[@]} files in place, installed kovelo-cli runs and plots"
