@@ -14,6 +14,15 @@ constexpr int MaskWord[MaskKindCount] = {1, 2};
 // The bits of word 3 that the temperature comes from.
 constexpr std::uint32_t TemperatureBits = 0x03FF03FF;
 
+// The stack of every raw value, as StackOfRaw gives it: one load a sample instead of a
+// conversion and two operations.
+constexpr std::array<double, 1024> StackTable = [] {
+    std::array<double, 1024> table{};
+    for (std::uint32_t raw = 0; raw < table.size(); ++raw)
+        table[raw] = SampleDecode::StackOfRaw(raw);
+    return table;
+}();
+
 void Include(ValueRange& range, double value)
 {
     range.min = std::min(range.min, value);
@@ -46,54 +55,71 @@ void SessionAnalyzer::AddSamples(AnalysisSampleIterator begin, AnalysisSampleIte
 template <typename IndexAt, typename RecordAt>
 void SessionAnalyzer::AddRun(std::int64_t count, IndexAt indexAt, RecordAt recordAt)
 {
-    Running running = m_running;
-    for (std::int64_t i = 0; i < count; ++i)
-        AddTo(running, indexAt(i), recordAt(i));
-    running.samples += count;
-    m_running = running;
+    // Few enough records that the second pass finds them in the first-level cache.
+    constexpr std::int64_t Chunk = 256;
+    for (std::int64_t start = 0; start < count; start += Chunk) {
+        const std::int64_t end = std::min(count, start + Chunk);
+        TimeFigures time = m_time;
+        for (std::int64_t i = start; i < end; ++i)
+            AddTime(time, indexAt(i), recordAt(i));
+        m_time = time;
+        ValueFigures values = m_values;
+        for (std::int64_t i = start; i < end; ++i)
+            AddValues(values, recordAt(i));
+        m_values = values;
+    }
+    m_samples += count;
 }
 
-// Inlined into the loop of AddRun, which keeps the running figures in registers. The step
-// from a sample counts for that sample's charge rate (the idle seconds are what is left);
-// the cells set in it hold on through the step, which the running duration keeps for them.
-// Only whole seconds forwards between times that decode count; the first sample has no
-// time before it.
-[[gnu::always_inline]] inline void SessionAnalyzer::AddTo(Running& r, std::int64_t index, const SampleRecord& record)
+// Inlined into the loops of AddRun, which keep the figures in registers. The step from a
+// sample counts for that sample's charge rate (the idle seconds are what is left); the cells
+// set in it hold on through the step, which the running duration keeps for them. Only whole
+// seconds forwards between times that decode count; the first sample has no time before it.
+[[gnu::always_inline]] inline void SessionAnalyzer::AddTime(TimeFigures& t, std::int64_t index,
+                                                            const SampleRecord& record)
 {
-    const SampleDecode::DecodedSeconds seconds = r.seconds.Of(record.words[0]);
-    const std::int64_t step =
-        r.lastSeconds.valid && seconds.valid ? std::max<std::int64_t>(seconds.seconds - r.lastSeconds.seconds, 0) : 0;
-    r.durationSeconds += step;
-    r.chargingSeconds += r.lastChargeRate > 0 ? step : 0;
-    r.dischargingSeconds += r.lastChargeRate < 0 ? step : 0;
-    r.lastSeconds = seconds;
+    if (const std::uint32_t date = record.words[0] & SampleDecode::DateBits; date != t.date) {
+        t.date = date;
+        std::int64_t days = 0;
+        t.dayStart = SampleDecode::DaysSince2000(record.words[0], days) ? days * 86400 : BeforeAnyTime;
+    }
+    const std::int64_t seconds = t.dayStart + SampleDecode::SecondsOfDay(record.words[0]);
+    const std::int64_t step = std::max<std::int64_t>(seconds - t.lastSeconds, 0);
+    t.durationSeconds += step;
+    t.chargingSeconds += t.lastChargeRate > 0 ? step : 0;
+    t.dischargingSeconds += t.lastChargeRate < 0 ? step : 0;
+    t.lastSeconds = seconds >= 0 ? seconds : AfterAnyTime;
+    t.lastChargeRate = SampleDecode::ChargeRate(record.words[4]);
     const std::uint32_t cellBits[MaskKindCount] = {record.words[MaskWord[0]] & SampleDecode::CellBits,
                                                    record.words[MaskWord[1]] & SampleDecode::CellBits};
     if (cellBits[0] != m_setBits[0] || cellBits[1] != m_setBits[1])
-        FollowCells(index, record.words[0], cellBits[0], cellBits[1], r.durationSeconds);
+        FollowCells(index, record.words[0], cellBits[0], cellBits[1], t.durationSeconds);
+}
 
+[[gnu::always_inline]] inline void SessionAnalyzer::AddValues(ValueFigures& v, const SampleRecord& record)
+{
     // A temperature that repeats the last one changes neither its lowest nor its highest.
-    if (const std::uint32_t bits = record.words[3] & TemperatureBits; bits != r.temperatureBits) {
-        r.temperatureBits = bits;
+    if (const std::uint32_t bits = record.words[3] & TemperatureBits; bits != v.temperatureBits) {
+        v.temperatureBits = bits;
         KnownTemperature& known = m_knownTemperatures[(bits ^ bits >> 16) & 0xFF];
         if (known.bits != bits)
             known = {bits, SampleDecode::Temperature(bits)};
-        r.lastTemperature = known.temperature;
-        Include(r.temperature, r.lastTemperature);
+        v.lastTemperature = known.temperature;
+        Include(v.temperature, v.lastTemperature);
     }
-    r.temperatureSum += r.lastTemperature;
+    v.temperatureSum += v.lastTemperature;
     // The stack falls as its raw value rises; its extremes are taken from the raw values.
     const std::uint32_t stackRaw = SampleDecode::StackRaw(record.words[4]);
-    r.stackRawLowest = std::min(r.stackRawLowest, stackRaw);
-    r.stackRawHighest = std::max(r.stackRawHighest, stackRaw);
-    r.stackSum += SampleDecode::StackOfRaw(stackRaw);
+    v.stackRawLowest = std::min(v.stackRawLowest, stackRaw);
+    v.stackRawHighest = std::max(v.stackRawHighest, stackRaw);
+    v.stackSum += StackTable[stackRaw];
     // Whole numbers: their sum in an integer is the sum in doubles, exactly.
-    r.lastChargeRate = SampleDecode::ChargeRate(record.words[4]);
-    r.chargeRateLowest = std::min(r.chargeRateLowest, r.lastChargeRate);
-    r.chargeRateHighest = std::max(r.chargeRateHighest, r.lastChargeRate);
-    r.chargeRateSum += r.lastChargeRate;
-    r.flagISamples += (record.words[3] & SampleDecode::FlagIBit) != 0;
-    r.flagBSamples += (record.words[3] & SampleDecode::FlagBBit) != 0;
+    const int chargeRate = SampleDecode::ChargeRate(record.words[4]);
+    v.chargeRateLowest = std::min(v.chargeRateLowest, chargeRate);
+    v.chargeRateHighest = std::max(v.chargeRateHighest, chargeRate);
+    v.chargeRateSum += chargeRate;
+    static_assert(SampleDecode::FlagIBit == 1u << 29 && SampleDecode::FlagBBit == 1u << 30);
+    v.flagSamples += ((record.words[3] >> 29) & 1) | (std::uint64_t{(record.words[3] >> 30) & 1} << 32);
 }
 
 void SessionAnalyzer::FollowCells(std::int64_t index, std::uint32_t word0, std::uint32_t ocBits,
@@ -149,23 +175,24 @@ SessionAnalysis SessionAnalyzer::Result() const
 {
     SessionAnalysis result{{}, m_events};
     SessionStatistics& statistics = result.statistics;
-    const Running& r = m_running;
-    statistics.samples = r.samples;
-    statistics.durationSeconds = r.durationSeconds;
-    statistics.chargingSeconds = r.chargingSeconds;
-    statistics.dischargingSeconds = r.dischargingSeconds;
-    statistics.idleSeconds = r.durationSeconds - r.chargingSeconds - r.dischargingSeconds;
-    statistics.flagISamples = r.flagISamples;
-    statistics.flagBSamples = r.flagBSamples;
+    const TimeFigures& t = m_time;
+    const ValueFigures& v = m_values;
+    statistics.samples = m_samples;
+    statistics.durationSeconds = t.durationSeconds;
+    statistics.chargingSeconds = t.chargingSeconds;
+    statistics.dischargingSeconds = t.dischargingSeconds;
+    statistics.idleSeconds = t.durationSeconds - t.chargingSeconds - t.dischargingSeconds;
+    statistics.flagISamples = static_cast<std::int64_t>(v.flagSamples & 0xFFFFFFFF);
+    statistics.flagBSamples = static_cast<std::int64_t>(v.flagSamples >> 32);
     statistics.cells = m_cells;
-    if (r.samples > 0) {
-        const double samples = static_cast<double>(r.samples);
-        statistics.temperature = {r.temperature.min, r.temperatureSum / samples, r.temperature.max};
-        statistics.stack = {SampleDecode::StackOfRaw(r.stackRawHighest), r.stackSum / samples,
-                            SampleDecode::StackOfRaw(r.stackRawLowest)};
-        statistics.chargeRate = {static_cast<double>(r.chargeRateLowest),
-                                 static_cast<double>(r.chargeRateSum) / samples,
-                                 static_cast<double>(r.chargeRateHighest)};
+    if (m_samples > 0) {
+        const double samples = static_cast<double>(m_samples);
+        statistics.temperature = {v.temperature.min, v.temperatureSum / samples, v.temperature.max};
+        statistics.stack = {SampleDecode::StackOfRaw(v.stackRawHighest), v.stackSum / samples,
+                            SampleDecode::StackOfRaw(v.stackRawLowest)};
+        statistics.chargeRate = {static_cast<double>(v.chargeRateLowest),
+                                 static_cast<double>(v.chargeRateSum) / samples,
+                                 static_cast<double>(v.chargeRateHighest)};
     }
     // Cells still set at the last sample hold on to it.
     for (int mask = 0; mask < MaskKindCount; ++mask) {

@@ -109,16 +109,31 @@ private:
     static constexpr ValueRange NoValues = {std::numeric_limits<double>::infinity(), 0,
                                             -std::numeric_limits<double>::infinity()};
 
-    // The figures every sample changes. A run of samples is added to a copy in locals, which
-    // the compiler can keep in registers.
-    struct Running
+    // Far below and far above any time of a sample, in seconds since 2000: a step from or to a
+    // time that does not decode is never positive.
+    static constexpr std::int64_t BeforeAnyTime = -(std::int64_t{1} << 61);
+    static constexpr std::int64_t AfterAnyTime = std::int64_t{1} << 61;
+
+    // The figures every sample changes, in two parts that each fit in registers: a run of
+    // samples is added a chunk at a time, first to a copy of the one in locals, then to a
+    // copy of the other.
+    struct TimeFigures
     {
-        std::int64_t samples = 0;
         std::int64_t durationSeconds = 0;
         std::int64_t chargingSeconds = 0;
         std::int64_t dischargingSeconds = 0;
-        std::int64_t flagISamples = 0;
-        std::int64_t flagBSamples = 0;
+        // The date bits decoded last and the seconds at the start of that day, BeforeAnyTime
+        // when the date does not decode.
+        std::uint32_t date = ~SampleDecode::DateBits;
+        std::int64_t dayStart = BeforeAnyTime;
+        // The last sample's time (AfterAnyTime when it does not decode) and charge rate, for
+        // the step from it to the next.
+        std::int64_t lastSeconds = AfterAnyTime;
+        int lastChargeRate = 0;
+    };
+    struct ValueFigures
+    {
+        std::uint64_t flagSamples = 0;   // with flag I in the low half, with flag B in the high half
         // Lowest and highest so far (none: infinities), and the sums.
         ValueRange temperature = NoValues;
         double temperatureSum = 0;
@@ -128,10 +143,6 @@ private:
         int chargeRateLowest = std::numeric_limits<int>::max();
         int chargeRateHighest = std::numeric_limits<int>::min();
         std::int64_t chargeRateSum = 0;
-        // The last sample's time and charge rate, for the step from it to the next.
-        SampleDecode::SecondsDecoder seconds;
-        SampleDecode::DecodedSeconds lastSeconds;
-        int lastChargeRate = 0;
         // The temperature of the last temperature bits met; consecutive samples often repeat them.
         std::uint32_t temperatureBits = ~0u;
         double lastTemperature = 0;
@@ -139,7 +150,8 @@ private:
 
     template <typename IndexAt, typename RecordAt>
     void AddRun(std::int64_t count, IndexAt indexAt, RecordAt recordAt);
-    void AddTo(Running& running, std::int64_t index, const SampleRecord& record);
+    void AddTime(TimeFigures& figures, std::int64_t index, const SampleRecord& record);
+    void AddValues(ValueFigures& figures, const SampleRecord& record);
     // The events of the cells whose bits changed with the sample of that index and word 0.
     void FollowCells(std::int64_t index, std::uint32_t word0, std::uint32_t ocBits, std::uint32_t odcBits,
                      std::int64_t durationSeconds);
@@ -147,7 +159,9 @@ private:
     void Clear(MaskKind mask, int cell, std::int64_t index, std::uint32_t word0, std::int64_t durationSeconds);
 
     bool m_collectEvents;
-    Running m_running;
+    std::int64_t m_samples = 0;
+    TimeFigures m_time;
+    ValueFigures m_values;
     std::array<std::array<CellActivity, AnalysisCellCount>, MaskKindCount> m_cells{};
     std::vector<CellEvent> m_events;
     std::array<std::array<Slot, AnalysisCellCount>, MaskKindCount> m_slots{};

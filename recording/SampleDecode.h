@@ -53,10 +53,10 @@ constexpr double Stack(std::uint32_t word4)
     return StackOfRaw(StackRaw(word4));
 }
 
+// The low 11 bits of word 4, in two's complement.
 constexpr std::int16_t ChargeRate(std::uint32_t word4)
 {
-    const int raw = static_cast<int>(word4 & 0x7FF);
-    return static_cast<std::int16_t>(raw & 0x400 ? raw - 0x800 : raw);
+    return static_cast<std::int16_t>(static_cast<std::int32_t>(word4 << 21) >> 21);
 }
 
 // SecondsSince2000 of a record's word 0, when its date decodes.
