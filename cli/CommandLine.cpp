@@ -34,13 +34,15 @@ const char* const Footer =
     "the fewest digits that read back as the same value.\n"
     "\n"
     "FILE may be - to read the recording from standard input. sessions and stats take any\n"
-    "number of recordings, and a folder stands for every .kvd file beneath it, in sorted\n"
-    "path order; with more than one recording, or a folder, the tables get a leading File\n"
-    "column (JSON: {\"files\": [{\"file\": PATH, \"sessions\": [...]}, ...]}). They are read\n"
-    "on every core, and written in that order. A recording that cannot be used is named on\n"
-    "standard error and the others are still read. When standard error is a terminal and a\n"
-    "call takes longer than a second, a progress line there tells the recordings and bytes\n"
-    "read so far and the rate; --quiet leaves it out.\n"
+    "number of recordings, in the order given, and a folder stands for every .kvd file\n"
+    "beneath it (in any case: .KVD too), in sorted path order, entering no link to a folder.\n"
+    "With more than one recording, or a folder, the tables get a leading File column, the\n"
+    "path as given or found (JSON: {\"files\": [{\"file\": PATH, \"sessions\": [...]}, ...]}).\n"
+    "They are read on every core and written in that order. A recording or folder that\n"
+    "cannot be used is named on standard error, the others are still read and the status\n"
+    "is 2; it has no rows (no entry in JSON), or those read before a read error. When\n"
+    "standard error is a terminal and a call takes longer than a second, a progress line\n"
+    "there tells the recordings and bytes read so far and the rate; --quiet leaves it out.\n"
     "\n"
     "An OUT of - is standard output. Files are written through a temporary file that\n"
     "replaces them once complete; links are followed, and devices and FIFOs are written\n"
@@ -77,9 +79,9 @@ void DefinePositionals(CLI::App& sub, const Command& command, SessionArguments& 
             ->required();
         break;
     case Positionals::FilesOrFileAndSession:
-        sub.add_option("FILE [N]", given.positionals,
-                       "recordings and folders, as for sessions; or one recording and the number N of\n"
-                       "one of its sessions")
+        sub.add_option("FILE", given.positionals,
+                       "recordings and folders, as for sessions; or one recording and N, the number of\n"
+                       "one of its sessions (from 1)")
             ->required();
         break;
     }
@@ -202,7 +204,6 @@ int RunCommandLine(std::span<const Command* const> commands, int argc, char** ar
     app.set_version_flag("--version", std::string(ToolName) + " " + KOVELO_VERSION);
     app.require_subcommand(1);
     app.get_formatter()->column_width(24);
-    app.get_formatter()->label("REQUIRED", "");
     app.get_formatter()->label("TEXT", "");
     std::vector<SessionArguments> arguments(commands.size());
     std::vector<GivenTexts> given(commands.size());
@@ -214,8 +215,11 @@ int RunCommandLine(std::span<const Command* const> commands, int argc, char** ar
     }
     if (argc < 2)
         return ReportFailure("a command is needed (see 'kovelo-cli --help')");
-    if (argv[1][0] != '-' && !IsCommand(commands, argv[1]))
-        return ReportFailure(std::string("unknown command ") + argv[1] + " (see 'kovelo-cli --help')");
+    const std::string first = argv[1];
+    if (first[0] != '-' && !IsCommand(commands, first))
+        return ReportFailure("unknown command " + first + " (see 'kovelo-cli --help')");
+    if (first[0] == '-' && first != "-h" && first != "--help" && first != "--version")
+        return ReportFailure("unknown option " + first + " (see 'kovelo-cli --help')");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -331,7 +331,7 @@ TEST(Cli, HelpDocumentsEveryCommand)
     } commands[] = {
         {"sessions", {"sessions [OPTIONS] FILE...", "--format", "--quiet", "Samples"}},
         {"samples", {"samples [OPTIONS] FILE N", "--filter", "--format", "--from", "--to", "Count"}},
-        {"stats", {"stats [OPTIONS] FILE [N]...", "--format", "--from", "--to", "--quiet", "odc_on_s"}},
+        {"stats", {"stats [OPTIONS] FILE...", "one recording and N", "--format", "--from", "--to", "--quiet", "odc_on_s"}},
         {"events", {"events [OPTIONS] FILE N", "--format", "--from", "--to", "clear_index"}},
         {"export", {"export [OPTIONS] FILE N", "--filter", "-o OUT", "--from", "--to"}},
         {"extract", {"extract [OPTIONS] FILE N", "-o OUT", "--from", "--to"}},
