@@ -1,5 +1,5 @@
 #include "cli/SessionArguments.h"
-#include "export/SessionFiles.h"
+#include "export/StreamedExport.h"
 
 namespace {
 
@@ -11,12 +11,15 @@ int RunExtract(const Command& command, const Arguments& arguments, CliOutput&)
         return ReportUsageError(command, problem);
     if (parsed.output.empty())
         return ReportUsageError(command, "extract needs -o OUT");
-    std::vector<SamplePtr> samples;
-    if (!ReadSessionOfArguments(parsed, samples))
+    CliRecording recording;
+    if (!LoadRecording(parsed.path, recording))
         return ExitStatus::Failure;
-    const WriteOutcome outcome = WriteRecordingFile(parsed.output, samples.begin(), samples.end());
-    if (outcome != WriteOutcome::Written)
-        return ReportFailure(OutcomeMessage(outcome, parsed.output));
+    const SessionPtr session = PickSession(recording, parsed.session);
+    if (!session)
+        return ExitStatus::Failure;
+    std::string failure;
+    if (!ExtractSession(recording.opened, *session, {parsed.from, parsed.to}, parsed.output, failure))
+        return ReportFailure(failure);
     return ExitStatus::Success;
 }
 
