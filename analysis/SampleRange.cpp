@@ -1,5 +1,7 @@
 #include "analysis/SampleRange.h"
 
+#include "recording/SampleText.h"
+
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -61,14 +63,30 @@ std::optional<boost::posix_time::ptime> ParseRangeTime(std::string_view text)
     }
 }
 
+bool TimeInRange(const boost::posix_time::ptime& time, const boost::posix_time::ptime& from,
+                 const boost::posix_time::ptime& to)
+{
+    return !time.is_not_a_date_time() && time >= from && time <= to;
+}
+
 std::vector<SamplePtr> SamplesInRange(RangeSampleIterator begin, RangeSampleIterator end,
                                       const boost::posix_time::ptime& from, const boost::posix_time::ptime& to)
 {
     std::vector<SamplePtr> kept;
-    for (auto it = begin; it != end; ++it) {
-        const boost::posix_time::ptime time = (*it)->GetTime();
-        if (!time.is_not_a_date_time() && time >= from && time <= to)
+    for (auto it = begin; it != end; ++it)
+        if (TimeInRange((*it)->GetTime(), from, to))
             kept.push_back(*it);
-    }
     return kept;
+}
+
+bool TimeBounds::Holds(const boost::posix_time::ptime& time) const
+{
+    return TimeInRange(time, from.value_or(boost::posix_time::ptime(boost::date_time::min_date_time)),
+                       to.value_or(boost::posix_time::ptime(boost::date_time::max_date_time)));
+}
+
+std::string NoSamplesText(const TimeBounds& range, const CSession& session)
+{
+    return "No samples between " + TimeText(range.from.value_or(session.StartTime)) + " and "
+         + TimeText(range.to.value_or(session.EndTime));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "recording/Sample.h"
+#include "recording/Session.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,25 @@ using RangeSampleIterator = std::vector<SamplePtr>::const_iterator;
 // no real date and time.
 std::optional<boost::posix_time::ptime> ParseRangeTime(std::string_view text);
 
+// Whether a sample of that time is kept by the range [from, to]: its time decodes and lies
+// between the ends, both included.
+bool TimeInRange(const boost::posix_time::ptime& time, const boost::posix_time::ptime& from,
+                 const boost::posix_time::ptime& to);
+
 // The samples whose time decodes and lies in [from, to], both ends included, in file order.
 std::vector<SamplePtr> SamplesInRange(RangeSampleIterator begin, RangeSampleIterator end,
                                       const boost::posix_time::ptime& from, const boost::posix_time::ptime& to);
+
+// A range of times as a command takes it: an end left out takes in every time on its side.
+struct TimeBounds
+{
+    std::optional<boost::posix_time::ptime> from;
+    std::optional<boost::posix_time::ptime> to;
+
+    bool Limited() const { return from || to; }
+    // TimeInRange with the ends left out as far as times go.
+    bool Holds(const boost::posix_time::ptime& time) const;
+};
+
+// "No samples between FROM and TO", an end left out named by the session's start or end.
+std::string NoSamplesText(const TimeBounds& range, const CSession& session);

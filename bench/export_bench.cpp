@@ -4,6 +4,7 @@
 // write them. The closing table gives the pairs as ratios and the aims they are held to.
 
 #include "export/SessionFiles.h"
+#include "export/StreamedExport.h"
 #include "files/FileWriter.h"
 #include "recording/RecordingFile.h"
 #include "recording/Segmentation.h"
@@ -50,6 +51,8 @@ public:
     std::string Target(const char* name) const { return (folder / name).string(); }
 
     std::filesystem::path folder;
+    mutable OpenedRecording recording;   // read by the exports straight from it
+    SessionPtr session;
     std::vector<SamplePtr> samples;
     std::string csvBytes;
     std::string recordBytes;
@@ -67,11 +70,9 @@ private:
         const std::string path = Target("session.kvd");
         std::ofstream(path, std::ios::binary).write(recordBytes.data(), static_cast<std::streamsize>(recordBytes.size()));
 
-        OpenedRecording recording;
         std::string error;
         if (!OpenRecording(path, recording, error))
             throw std::runtime_error(error);
-        SessionPtr session;
         SegmentSessions(recording.file, [&](const SessionPtr& found) { session = found; });
         if (!session || static_cast<std::size_t>(session->SampleCount) != SessionSamples
             || !ReadSessionSamples(recording.file, *session, samples))
@@ -136,6 +137,21 @@ void BM_FormatCsvOnly(benchmark::State& state)
     Report(state, session.csvBytes.size());
 }
 
+// As kovelo-cli export writes it: read from the recording as it is written.
+void BM_ExportSession(benchmark::State& state)
+{
+    const PreparedSession& prepared = PreparedSession::Get();
+    const std::string target = prepared.Target("streamed.csv");
+    for (auto _ : state) {
+        std::string failure;
+        if (!ExportSession(prepared.recording, *prepared.session, {}, false, target, failure)) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+    }
+    Report(state, prepared.csvBytes.size());
+}
+
 void BM_CopyRecordingBytes(benchmark::State& state)
 {
     const PreparedSession& session = PreparedSession::Get();
@@ -183,6 +199,7 @@ public:
         };
         const Aim aims[] = {
             {"BM_ExportCsv", "BM_BufferedWrite", 5.0, 1.5},
+            {"BM_ExportSession", "BM_BufferedWrite", 2.5, 0.0},
             {"BM_FormatCsvOnly", "BM_BufferedWrite", 0.0, 0.0},
             {"BM_ExtractRecording", "BM_CopyRecordingBytes", 2.0, 0.0},
         };
@@ -219,6 +236,7 @@ private:
 
 BENCHMARK(BM_BufferedWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatCsvOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyRecordingBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExtractRecording)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,19 +1,22 @@
 #include "cli/Command.h"
 #include "cli/SessionArguments.h"
-#include "export/SessionFiles.h"
+#include "export/StreamedExport.h"
 #include "files/StandardOutput.h"
 
 namespace {
 
 int RunExport(const SessionArguments& parsed, CliOutput&)
 {
-    std::vector<SamplePtr> samples;
-    if (!ReadSessionOfArguments(parsed, samples))
+    CliRecording recording;
+    if (!LoadRecording(parsed.path, recording))
+        return ExitStatus::Failure;
+    const SessionPtr session = PickSession(recording, parsed.session);
+    if (!session)
         return ExitStatus::Failure;
     const std::string target = parsed.output.empty() ? std::string(StandardOutputName) : parsed.output;
-    const WriteOutcome outcome = WriteCsvFile(target, samples.begin(), samples.end());
-    if (outcome != WriteOutcome::Written)
-        return ReportFailure(OutcomeMessage(outcome, target));
+    std::string failure;
+    if (!ExportSession(recording.opened, *session, {parsed.from, parsed.to}, parsed.filter, target, failure))
+        return ReportFailure(failure);
     return ExitStatus::Success;
 }
 

@@ -1,17 +1,20 @@
 #include "cli/Command.h"
 #include "cli/SessionArguments.h"
-#include "export/SessionFiles.h"
+#include "export/StreamedExport.h"
 
 namespace {
 
 int RunExtract(const SessionArguments& parsed, CliOutput&)
 {
-    std::vector<SamplePtr> samples;
-    if (!ReadSessionOfArguments(parsed, samples))
+    CliRecording recording;
+    if (!LoadRecording(parsed.path, recording))
         return ExitStatus::Failure;
-    const WriteOutcome outcome = WriteRecordingFile(parsed.output, samples.begin(), samples.end());
-    if (outcome != WriteOutcome::Written)
-        return ReportFailure(OutcomeMessage(outcome, parsed.output));
+    const SessionPtr session = PickSession(recording, parsed.session);
+    if (!session)
+        return ExitStatus::Failure;
+    std::string failure;
+    if (!ExtractSession(recording.opened, *session, {parsed.from, parsed.to}, parsed.output, failure))
+        return ReportFailure(failure);
     return ExitStatus::Success;
 }
 

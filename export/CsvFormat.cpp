@@ -2,6 +2,13 @@
 
 #include "recording/SampleText.h"
 
+namespace {
+
+// The fields as written: the two masks are one field each here.
+constexpr std::size_t CsvFieldCount = 7;
+
+} // namespace
+
 std::string_view CsvHeader()
 {
     return "Time,Flags,"
@@ -14,18 +21,21 @@ std::string_view CsvHeader()
 
 void AppendCsvLine(std::string& out, const CSample& sample)
 {
-    AppendTimeText(out, sample.GetTime());
-    out += ',';
-    AppendFlagsText(out, sample);
-    out += ',';
-    AppendCellFlagsCsvText(out, sample.GetOCMask());
-    out += ',';
-    AppendCellFlagsCsvText(out, sample.GetODCMask());
-    out += ',';
-    AppendTemperatureText(out, sample.GetTemperature());
-    out += ',';
-    AppendStackText(out, sample.GetStack());
-    out += ',';
-    AppendChargeRateText(out, sample.GetChargeRate());
-    out += '\n';
+    // Each field has room for the longest text, and its comma or line end after it.
+    char line[CsvFieldCount * (LongestFieldText + 1)];
+    char* at = WriteTimeText(line, sample.GetTime());
+    *at++ = ',';
+    at = WriteFlagsText(at, sample);
+    *at++ = ',';
+    at = WriteCellFlagsCsvText(at, sample.GetOCMask());
+    *at++ = ',';
+    at = WriteCellFlagsCsvText(at, sample.GetODCMask());
+    *at++ = ',';
+    at = WriteTemperatureText(at, sample.GetTemperature());
+    *at++ = ',';
+    at = WriteStackText(at, sample.GetStack());
+    *at++ = ',';
+    at = WriteChargeRateText(at, sample.GetChargeRate());
+    *at++ = '\n';
+    out.append(line, at);
 }

@@ -1,40 +1,37 @@
 #include "export/SessionFiles.h"
 
+#include "export/ChunkedSink.h"
 #include "export/CsvFormat.h"
 #include "recording/SampleIo.h"
 
 namespace {
 
-constexpr std::size_t ChunkSize = 1 << 20;
-
 template <typename AppendOne>
-bool StreamChunks(SampleIterator begin, SampleIterator end, std::string chunk, const ByteSink& sink,
-                  AppendOne appendOne)
+bool StreamChunks(SampleIterator begin, SampleIterator end, ChunkedSink& out, AppendOne appendOne)
 {
-    for (auto it = begin; it != end; ++it) {
-        appendOne(chunk, **it);
-        if (chunk.size() >= ChunkSize) {
-            if (!sink(chunk))
-                return false;
-            chunk.clear();
-        }
+    for (auto it = begin; it != end && !out.Failed(); ++it) {
+        appendOne(out.Chunk(), **it);
+        out.Pass();
     }
-    return chunk.empty() || sink(chunk);
+    return out.Flush();
 }
 
 } // namespace
 
 bool StreamCsv(SampleIterator begin, SampleIterator end, const ByteSink& sink)
 {
-    return StreamChunks(begin, end, std::string(CsvHeader()), sink, AppendCsvLine);
+    ChunkedSink out(sink);
+    out.Append(CsvHeader());
+    return StreamChunks(begin, end, out, AppendCsvLine);
 }
 
 bool StreamRecords(SampleIterator begin, SampleIterator end, const ByteSink& sink)
 {
-    return StreamChunks(begin, end, std::string(), sink, [](std::string& out, const CSample& sample) {
+    ChunkedSink out(sink);
+    return StreamChunks(begin, end, out, [](std::string& chunk, const CSample& sample) {
         unsigned char bytes[SampleRecord::Size];
         RecordToBytes(sample.Record(), bytes);
-        out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        chunk.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,4 +43,11 @@ WriteTarget FindWriteTarget(const std::string& path)
     if (!S_ISREG(status.st_mode))
         return {TargetKind::Stream, path};
     return RegularFile(path, status);
+}
+
+bool WritesInto(const std::string& path, std::uint64_t device, std::uint64_t inode)
+{
+    struct stat status;
+    const int found = path == StandardOutputName ? fstat(STDOUT_FILENO, &status) : stat(path.c_str(), &status);
+    return found == 0 && status.st_dev == device && status.st_ino == inode;
 }

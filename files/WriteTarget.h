@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // How the writer treats what a path names.
@@ -21,3 +22,7 @@ struct WriteTarget
 
 // What the path names, with symbolic links followed.
 WriteTarget FindWriteTarget(const std::string& path);
+
+// Whether writing to path writes into the file of that device and inode: the file it names,
+// through any links, or for "-" the file standard output is open on.
+bool WritesInto(const std::string& path, std::uint64_t device, std::uint64_t inode);

@@ -10,14 +10,13 @@
 
 namespace {
 
-// A descriptor for reading the regular file at path, or -1. The open does not wait on a
-// FIFO, and nothing but a regular file is kept.
-int OpenRegularFile(const std::string& path)
+// A descriptor for reading the regular file at path, with its status, or -1. The open does not
+// wait on a FIFO, and nothing but a regular file is kept.
+int OpenRegularFile(const std::string& path, struct stat& status)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
         return -1;
@@ -45,17 +44,22 @@ OpenedRecording& OpenedRecording::operator=(OpenedRecording&& other)
     stream = std::move(other.stream);
     source = std::move(other.source);
     file = other.file;
+    device = other.device;
+    inode = other.inode;
     return *this;
 }
 
 bool OpenRecording(const std::string& path, OpenedRecording& out, std::string& error)
 {
-    const int fd = OpenRegularFile(path);
+    struct stat status;
+    const int fd = OpenRegularFile(path, status);
     if (fd < 0) {
         error = Messages::WithPath(Messages::ErrorOpening, path);
         return false;
     }
     OpenedRecording opened;
+    opened.device = status.st_dev;
+    opened.inode = status.st_ino;
     opened.source = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in | std::ios::binary,
                                                                       OpenedRecording::BufferSize);
     return Attach(opened, path, out, error);

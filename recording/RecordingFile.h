@@ -2,6 +2,7 @@
 
 #include "recording/FileMgr.h"
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -22,6 +23,9 @@ struct OpenedRecording
     std::unique_ptr<std::streambuf> source;
     std::unique_ptr<std::istream> stream;
     CFileMgr file;
+    // The file read, by device and inode; both 0 for bytes in memory.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // Opens the regular file at path and attaches it; anything else (a folder, a device, a FIFO)

@@ -56,11 +56,11 @@ constexpr std::int64_t Epoch2000 = DaysFromCivil(2000, 1, 1);
 boost::posix_time::ptime Time(std::uint32_t word0)
 {
     namespace pt = boost::posix_time;
-    const DateFields f = DateOf(word0);
-    if (!IsValidDate(f))
+    std::int64_t seconds = 0;
+    if (!SecondsSince2000(word0, seconds))
         return pt::not_a_date_time;
-    return pt::ptime(boost::gregorian::date(f.year, f.month, f.day),
-                     pt::seconds(static_cast<long>(SecondsOfDay(word0))));
+    static const pt::ptime epoch(boost::gregorian::date(2000, 1, 1));
+    return epoch + pt::seconds(static_cast<long>(seconds));
 }
 
 bool DaysSince2000(std::uint32_t word0, std::int64_t& days)

@@ -2,6 +2,7 @@
 
 #include "recording/Sample.h"
 
+#include <cstddef>
 #include <string>
 
 // Texts of a sample's fields, in the classic locale, as the lists and the CSV show them.
@@ -13,7 +14,17 @@ std::string TemperatureText(const CSample& sample);
 std::string StackText(const CSample& sample);
 std::string ChargeRateText(const CSample& sample);
 
-// Appending forms of the same texts, for writers of many lines.
+// Writing forms of the same texts, for writers of many lines: each writes its text at `at`,
+// which has room for LongestFieldText characters, and gives the end of what it wrote.
+constexpr std::size_t LongestFieldText = 352;
+char* WriteTimeText(char* at, const boost::posix_time::ptime& time);
+char* WriteCellFlagsCsvText(char* at, CellMask mask);
+char* WriteFlagsText(char* at, const CSample& sample);
+char* WriteTemperatureText(char* at, double temperature);
+char* WriteStackText(char* at, double stack);
+char* WriteChargeRateText(char* at, int chargeRate);
+
+// Appending forms of the same texts.
 void AppendTimeText(std::string& out, const boost::posix_time::ptime& time);
 void AppendCellLettersText(std::string& out, CellMask mask);
 void AppendCellFlagsCsvText(std::string& out, CellMask mask);

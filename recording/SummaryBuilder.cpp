@@ -1,30 +1,45 @@
 #include "recording/SummaryBuilder.h"
 
-#include "recording/SummarySample.h"
-
 #include <boost/make_shared.hpp>
 
-namespace {
+// Every sample of a run has the masks of its first, so a sample is compared with the run's.
 
-bool SameMasks(const CSample& a, const CSample& b)
+SummaryBuilder::SummaryBuilder(SummarySink sink) : m_sink(std::move(sink))
 {
-    return a.GetOCMask() == b.GetOCMask() && a.GetODCMask() == b.GetODCMask();
 }
 
-} // namespace
+void SummaryBuilder::Add(const SamplePtr& sample)
+{
+    RunOf(*sample).Add(sample);
+}
+
+void SummaryBuilder::Include(const CSample& sample)
+{
+    RunOf(sample).Include(sample);
+}
+
+void SummaryBuilder::Finish()
+{
+    if (m_run)
+        m_sink(m_run);
+    m_run.reset();
+}
+
+CSummarySample& SummaryBuilder::RunOf(const CSample& sample)
+{
+    if (m_run && (sample.GetOCMask() != m_run->GetOCMask() || sample.GetODCMask() != m_run->GetODCMask()))
+        Finish();
+    if (!m_run)
+        m_run = boost::make_shared<CSummarySample>();
+    return *m_run;
+}
 
 std::vector<SamplePtr> BuildSummaries(const std::vector<SamplePtr>& samples)
 {
     std::vector<SamplePtr> summaries;
-    auto current = boost::make_shared<CSummarySample>();
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (i > 0 && !SameMasks(*samples[i - 1], *samples[i])) {
-            summaries.push_back(current);
-            current = boost::make_shared<CSummarySample>();
-        }
-        current->Add(samples[i]);
-    }
-    if (current->GetCount() != 0)
-        summaries.push_back(current);
+    SummaryBuilder builder([&summaries](const SummaryPtr& summary) { summaries.push_back(summary); });
+    for (const SamplePtr& sample : samples)
+        builder.Add(sample);
+    builder.Finish();
     return summaries;
 }

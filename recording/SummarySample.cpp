@@ -8,54 +8,65 @@ CSummarySample::~CSummarySample() = default;
 
 std::int32_t CSummarySample::GetCount() const
 {
-    return static_cast<std::int32_t>(Samples.size());
+    return m_count;
 }
 
 std::int32_t CSummarySample::GetIndex() const
 {
-    return Samples.empty() ? m_index : Samples.front()->GetIndex();
+    return m_index;
 }
 
 boost::posix_time::ptime CSummarySample::GetTime() const
 {
-    return Samples.empty() ? boost::posix_time::ptime() : Samples.front()->GetTime();
+    return m_time;
 }
 
 CellMask CSummarySample::GetOCMask() const
 {
-    return Samples.empty() ? 0 : Samples.front()->GetOCMask();
+    return m_ocMask;
 }
 
 CellMask CSummarySample::GetODCMask() const
 {
-    return Samples.empty() ? 0 : Samples.front()->GetODCMask();
+    return m_odcMask;
 }
 
 std::int16_t CSummarySample::GetChargeRate() const
 {
     // Integer division truncates toward zero: -7 / 2 is -3.
-    return Samples.empty() ? 0 : static_cast<std::int16_t>(ChargeRateSum / GetCount());
+    return m_count == 0 ? 0 : static_cast<std::int16_t>(ChargeRateSum / m_count);
 }
 
 double CSummarySample::GetStack() const
 {
-    return Samples.empty() ? 0.0 : StackSum / GetCount();
+    return m_count == 0 ? 0.0 : StackSum / m_count;
 }
 
 double CSummarySample::GetTemperature() const
 {
-    return Samples.empty() ? 0.0 : TemperatureSum / GetCount();
+    return m_count == 0 ? 0.0 : TemperatureSum / m_count;
 }
 
 void CSummarySample::Add(const SamplePtr& sample)
 {
+    Include(*sample);
     Samples.push_back(sample);
+}
+
+void CSummarySample::Include(const CSample& sample)
+{
+    if (m_count++ == 0) {
+        m_index = sample.GetIndex();
+        m_time = sample.GetTime();
+        m_ocMask = sample.GetOCMask();
+        m_odcMask = sample.GetODCMask();
+    }
     std::uint32_t& word3 = m_record.words[3];
-    if (!(word3 & SampleDecode::FlagIBit) && sample->GetFlagI())
+    if (!(word3 & SampleDecode::FlagIBit) && sample.GetFlagI())
         word3 |= SampleDecode::FlagIBit;
-    if (!(word3 & SampleDecode::FlagBBit) && sample->GetFlagB())
+    if (!(word3 & SampleDecode::FlagBBit) && sample.GetFlagB())
         word3 |= SampleDecode::FlagBBit;
-    TemperatureSum += sample->GetTemperature();
-    StackSum += sample->GetStack();
-    ChargeRateSum += sample->GetChargeRate();
+    TemperatureSum += sample.GetTemperature();
+    StackSum += sample.GetStack();
+    ChargeRateSum += sample.GetChargeRate();
 }

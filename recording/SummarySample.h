@@ -21,10 +21,19 @@ public:
     double GetStack() const override;
     double GetTemperature() const override;
 
+    // Adds the sample to the run and keeps it in Samples.
     void Add(const SamplePtr& sample);
+    // Adds the sample to the run's figures only; nothing of it is kept.
+    void Include(const CSample& sample);
 
-    std::vector<SamplePtr> Samples;
+    std::vector<SamplePtr> Samples;   // the samples added with Add
     double TemperatureSum = 0.0;
     double StackSum = 0.0;
     std::int64_t ChargeRateSum = 0;
+
+private:
+    std::int32_t m_count = 0;
+    boost::posix_time::ptime m_time;
+    CellMask m_ocMask = 0;
+    CellMask m_odcMask = 0;
 };

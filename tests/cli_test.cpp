@@ -11,6 +11,7 @@
 #include "test_recordings.h"
 #include "tools/Simulator.h"
 #include "support/FileChecks.h"
+#include "support/LongText.h"
 #include "support/NormalUser.h"
 #include "support/WriteTargets.h"
 
@@ -528,6 +529,83 @@ TEST(Cli, SessionsAreListedInConstantMemory)
     const long peak = PeakResidentKib({"sessions", path});
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 32 * 1024);
+}
+
+// A session of five million samples at one time is exported and extracted as it is read: its
+// samples alone, or their one summary holding them all, would take hundreds of megabytes.
+TEST(Cli, ExportAndExtractOfALongSessionRunInConstantMemory)
+{
+    TempDir dir;
+    const std::string path = (dir.path / "long.kvd").string();
+    {
+        std::string megabyte;
+        for (int i = 0; i < 50'000; ++i)
+            megabyte += RecordingBytes({At(10, 0, 0)});
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 100; ++i)
+            out << megabyte;
+    }
+    const std::string range[] = {"--from", "2016-Mar-07 10:00:00", "--to", "2016-03-07T10:00:00"};
+    const std::vector<std::string> commands[] = {
+        {"export", path, "1"},
+        {"export", path, "1", "--filter"},
+        {"export", path, "1", "--filter", range[0], range[1], range[2], range[3]},
+        {"extract", path, "1", "-o", "/dev/null"},
+        {"extract", path, "1", "-o", "/dev/null", range[0], range[1]},
+    };
+    for (const std::vector<std::string>& arguments : commands) {
+        SCOPED_TRACE(arguments[0] + " " + std::to_string(arguments.size()));
+        const long peak = PeakResidentKib(arguments);
+        ASSERT_GT(peak, 0);
+        EXPECT_LT(peak, 32 * 1024);
+    }
+}
+
+// A target that is the recording itself, by any name, gets the session as it stood: also where
+// the file is written into in place, as in a folder that takes no new file or through a
+// standard output open on it, which would otherwise overwrite records before they are read.
+TEST(Cli, ExportAndExtractOntoTheirOwnRecordingReadTheSessionFirst)
+{
+    namespace fs = std::filesystem;
+    std::vector<RecordFields> records = {At(9, 0, 0), At(9, 0, 1)};
+    for (const RecordFields& record : LongSession(60000))   // 1.2 MB, 7 MB of CSV
+        records.push_back(record);
+    const std::string bytes = RecordingBytes(records);
+    const struct {
+        const char* name;
+        const char* command;
+        const char* target;   // in the recording's folder, or "-": standard output open on the recording
+        bool readOnlyFolder;
+    } cases[] = {
+        {"the recording", "extract", "r.kvd", false},
+        {"the recording in a read-only folder", "extract", "r.kvd", true},
+        {"a symbolic link to it in a read-only folder", "extract", "link", true},
+        {"a hard link to it in a read-only folder", "export", "hard", true},
+        {"standard output", "export", "-", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = dir.path / "folder";
+        fs::create_directory(folder);
+        const std::string path = dir.Write("folder/r.kvd", bytes);
+        const std::string csv = RunCli(dir, {"export", dir.Write("copy.kvd", bytes), "2"}).out;
+        fs::create_symlink("r.kvd", folder / "link");
+        fs::create_hard_link(path, folder / "hard");
+        ASSERT_TRUE(HandToNormalUser(dir.path));
+        if (c.readOnlyFolder)
+            fs::permissions(folder, write_targets::ReadOnlyFolder);
+        const bool toOutput = std::string(c.target) == "-";
+
+        const CliResult result =
+            RunCli(dir, {c.command, path, "2", "-o", toOutput ? "-" : (folder / c.target).string()},
+                   {.asNormalUser = true, .redirect = toOutput ? "1<>" + Quoted(path) : ""});
+
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(SameText(FileText(path), std::string(c.command) == "export" ? csv : bytes.substr(40)));
+    }
 }
 
 namespace {

@@ -1,10 +1,16 @@
 #include "export/CsvFormat.h"
 #include "export/DefaultNames.h"
 #include "export/SessionFiles.h"
+#include "export/StreamedExport.h"
+#include "recording/RecordingFile.h"
 #include "recording/SampleIo.h"
+#include "recording/Segmentation.h"
+#include "recording/SessionSamples.h"
 #include "recording/SummaryBuilder.h"
 #include "tests/support/FileChecks.h"
+#include "tests/support/LongText.h"
 #include "tests/test_recordings.h"
+#include "tools/Simulator.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -12,7 +18,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -362,4 +370,119 @@ TEST(SessionFiles, ProducerThatStopsLeavesTheTargetAsItWas)
     EXPECT_EQ(WriteFileThrough(target, stopsHalfway), WriteOutcome::WriteFailed);
     EXPECT_EQ(FileBytes(target), "earlier");
     EXPECT_EQ(FolderEntries(dir.path), std::set<std::string>{"out.csv"});
+}
+
+// Export and extraction straight from a recording.
+
+namespace {
+
+// The recording written to a file and opened, with its sessions.
+struct RecordingOnDisk
+{
+    RecordingOnDisk(const TempDir& dir, const std::string& name, const std::vector<SampleRecord>& records)
+    {
+        std::string error;
+        if (!OpenRecording(dir.Write(name, RecordBytes(records)), opened, error))
+            throw std::runtime_error(error);
+        SegmentSessions(opened.file, [this](const SessionPtr& session) { sessions.push_back(session); });
+    }
+
+    OpenedRecording opened;
+    std::vector<SessionPtr> sessions;
+};
+
+// What the commands wrote before they streamed: the session read into memory, then its samples
+// in the range, then their summaries.
+std::vector<SamplePtr> PickedInMemory(OpenedRecording& recording, const CSession& session, const TimeBounds& range,
+                                      bool filter)
+{
+    std::vector<SamplePtr> samples;
+    EXPECT_TRUE(ReadSessionSamples(recording.file, session, samples));
+    if (range.Limited())
+        samples = SamplesInRange(samples.begin(), samples.end(), range.from.value_or(ptime(boost::date_time::min_date_time)),
+                                 range.to.value_or(ptime(boost::date_time::max_date_time)));
+    return filter ? BuildSummaries(samples) : samples;
+}
+
+} // namespace
+
+TEST(StreamedExport, WritesTheBytesOfTheSessionReadIntoMemory)
+{
+    TempDir dir;
+    // Sessions of tens to thousands of samples, and one that spans many read blocks and chunks.
+    RecordingOnDisk recordings[] = {
+        RecordingOnDisk(dir, "many.kvd", SimulateRecording(2015, 6000)),
+        RecordingOnDisk(dir, "long.kvd", SimulateSession(7, 30000, ptime(date(2016, 3, 7), time_duration(9, 0, 0)))),
+    };
+    const struct {
+        const char* name;
+        bool filter;
+        std::optional<double> from;   // where in the session, from 0 (its start) to 1 (its end)
+        std::optional<double> to;
+    } cases[] = {
+        {"every sample", false, {}, {}},
+        {"summaries", true, {}, {}},
+        {"a range", false, 0.3, 0.6},
+        {"summaries of a range", true, 0.3, 0.6},
+        {"from a time on", false, 0.5, {}},
+        {"summaries up to a time", true, {}, 0.2},
+    };
+    const std::string exported = (dir.path / "out.csv").string();
+    const std::string extracted = (dir.path / "out.kvd").string();
+    for (RecordingOnDisk& recording : recordings) {
+        ASSERT_GT(recording.sessions.size(), 0u);
+        for (std::size_t s = 0; s < std::min<std::size_t>(recording.sessions.size(), 4); ++s) {
+            const CSession& session = *recording.sessions[s];
+            const auto at = [&session](std::optional<double> part) -> std::optional<ptime> {
+                if (!part)
+                    return std::nullopt;
+                const auto span = (session.EndTime - session.StartTime).total_seconds();
+                return session.StartTime + boost::posix_time::seconds(static_cast<long>(span * *part));
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + ", session of " + std::to_string(session.SampleCount));
+                const TimeBounds range{at(c.from), at(c.to)};
+                std::string failure;
+                ASSERT_TRUE(ExportSession(recording.opened, session, range, c.filter, exported, failure)) << failure;
+                EXPECT_TRUE(SameText(FileBytes(exported), CsvOf(PickedInMemory(recording.opened, session, range, c.filter))));
+                ASSERT_TRUE(ExtractSession(recording.opened, session, range, extracted, failure)) << failure;
+                EXPECT_TRUE(SameText(FileBytes(extracted), RecordBytesOf(PickedInMemory(recording.opened, session, range, false))));
+            }
+        }
+    }
+}
+
+TEST(StreamedExport, ARecordThatCannotBeReadFailsAndLeavesTheTargetAsItWas)
+{
+    TempDir dir;
+    std::vector<RecordFields> records;
+    for (int second = 0; second < 10; ++second)
+        records.push_back(At(10, 0, second));
+    OpenedRecording recording;
+    std::string error;
+    ASSERT_TRUE(OpenRecordingBytes(RecordingBytes(records), "short.kvd", recording, error));
+    // A session that runs past the end of what can be read.
+    const CSession session(MakeSample(records[2], 2), MakeSample(At(10, 0, 59), 59));
+    const std::string target = dir.Write("out", "earlier");
+    const struct {
+        const char* name;
+        std::function<bool(const TimeBounds&, std::string&)> write;
+    } writers[] = {
+        {"export", [&](const TimeBounds& range, std::string& failure) {
+             return ExportSession(recording, session, range, true, target, failure);
+         }},
+        {"extract", [&](const TimeBounds& range, std::string& failure) {
+             return ExtractSession(recording, session, range, target, failure);
+         }},
+    };
+    for (const auto& writer : writers) {
+        for (const TimeBounds& range : {TimeBounds{}, TimeBounds{MakeSample(At(10, 0, 59))->GetTime(), {}}}) {
+            SCOPED_TRACE(std::string(writer.name) + (range.Limited() ? ", a range" : ""));
+            std::string failure;
+            EXPECT_FALSE(writer.write(range, failure));
+            EXPECT_EQ(failure, "Error reading short.kvd");
+            EXPECT_EQ(FileBytes(target), "earlier");
+            EXPECT_EQ(FolderEntries(dir.path), std::set<std::string>{"out"});
+        }
+    }
 }

@@ -185,5 +185,21 @@ TEST(BuildSummaries, RunsOfUnchangedMasks)
         }
         EXPECT_EQ(counts, c.counts) << c.name;
         EXPECT_EQ(next, samples.size()) << c.name;
+
+        // Samples included one at a time give the same runs, keeping none of their samples.
+        std::vector<SummaryPtr> included;
+        SummaryBuilder builder([&included](const SummaryPtr& summary) { included.push_back(summary); });
+        for (const SamplePtr& sample : samples)
+            builder.Include(*sample);
+        builder.Finish();
+        ASSERT_EQ(included.size(), summaries.size()) << c.name;
+        for (std::size_t i = 0; i < included.size(); ++i) {
+            EXPECT_TRUE(included[i]->Samples.empty()) << c.name;
+            EXPECT_EQ(included[i]->GetCount(), summaries[i]->GetCount()) << c.name;
+            EXPECT_EQ(included[i]->GetIndex(), summaries[i]->GetIndex()) << c.name;
+            EXPECT_EQ(included[i]->GetTime(), summaries[i]->GetTime()) << c.name;
+            EXPECT_EQ(included[i]->GetOCMask(), summaries[i]->GetOCMask()) << c.name;
+            EXPECT_EQ(included[i]->GetODCMask(), summaries[i]->GetODCMask()) << c.name;
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -167,6 +168,27 @@ TEST(SampleText, SummaryMeansMatchStream)
         }
         ASSERT_EQ(TemperatureText(summary), StreamTemperature(summary.GetTemperature()));
         ASSERT_EQ(StackText(summary), StreamStack(summary.GetStack()));
+    }
+}
+
+// Halves of the last decimal, exact or not, the doubles beside them, and values of every size.
+TEST(SampleText, FixedTextsRoundAsTheStreamDoes)
+{
+    std::vector<double> values = {0.0, -0.0, -0.05, 1e-300, 0x1p-60, 0x1p40, 1e15, 1e300};
+    for (int k = 0; k < 20000; ++k)
+        for (const double half : {(k + 0.5) / 100, (k + 0.5) / 10})
+            for (const double value : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)})
+                values.push_back(value);
+    SplitMix64 random(7);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-53 * 100);
+    for (const double value : values) {
+        std::string temperature;
+        std::string stack;
+        AppendTemperatureText(temperature, value);
+        AppendStackText(stack, value);
+        ASSERT_EQ(temperature, StreamTemperature(value)) << std::hexfloat << value;
+        ASSERT_EQ(stack, StreamStack(value)) << std::hexfloat << value;
     }
 }
 
