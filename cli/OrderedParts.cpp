@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::size_t HeldBytes = std::size_t{8} << 20;
+constexpr std::size_t HeldBytes = std::size_t{4} << 20;
 
 } // namespace
 
@@ -15,7 +15,7 @@ OrderedParts::OrderedParts(std::size_t count) : m_parts(count)
 void OrderedParts::Append(std::size_t part, std::string text)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return part == m_head || m_parts[part].bytes < HeldBytes; });
+    m_changed.wait(lock, [&] { return m_parts[part].bytes < HeldBytes; });
     m_parts[part].bytes += text.size();
     m_parts[part].texts.push_back(std::move(text));
     m_changed.notify_all();

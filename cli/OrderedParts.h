@@ -11,8 +11,8 @@
 
 // The output of many parts made at once on several threads, handed on in the parts' order:
 // the first unfinished part as it comes, each later one once those before it are done. A part
-// held back waits in Append() once it holds more than a few megabytes, so memory stays
-// bounded however large the parts are.
+// waits in Append() while it holds more than a few megabytes not handed on yet, so memory
+// stays bounded however large the parts are and however slow the reader.
 class OrderedParts
 {
 public:

@@ -23,14 +23,10 @@ bool ReadPickedSession(CliRecording& recording, const CSession& session, const S
         ReportFailure(Messages::WithPath(Messages::ErrorReading, arguments.path));
         return false;
     }
-    if (arguments.Ranged()) {
-        // An end left out takes in every sample on its side.
-        const boost::posix_time::ptime from = arguments.from.value_or(boost::posix_time::ptime(boost::date_time::min_date_time));
-        const boost::posix_time::ptime to = arguments.to.value_or(boost::posix_time::ptime(boost::date_time::max_date_time));
-        samples = SamplesInRange(samples.begin(), samples.end(), from, to);
+    if (const TimeBounds range{arguments.from, arguments.to}; range.Limited()) {
+        std::erase_if(samples, [&range](const SamplePtr& sample) { return !range.Holds(sample->GetTime()); });
         if (samples.empty()) {
-            ReportFailure("No samples between " + TimeText(arguments.from.value_or(session.StartTime)) + " and "
-                          + TimeText(arguments.to.value_or(session.EndTime)));
+            ReportFailure(NoSamplesText(range, session));
             return false;
         }
     }
