@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::size_t BatchBytes = std::size_t{16384} * SampleRecord::Size;
+constexpr std::size_t BatchSessions = 1024;
 constexpr std::size_t BatchesInFlight = 4;
 
 } // namespace
@@ -30,6 +31,8 @@ void AnalysisPipeline::AddRecords(const unsigned char* bytes, std::int64_t count
 void AnalysisPipeline::EndSession(const SessionPtr& session)
 {
     m_filling.ends.emplace_back(static_cast<std::int64_t>(m_filling.bytes.size() / SampleRecord::Size), session);
+    if (m_filling.ends.size() >= BatchSessions)
+        HandOver();
 }
 
 void AnalysisPipeline::Finish()

@@ -8,9 +8,7 @@ namespace {
 int RunExport(const SessionArguments& parsed, CliOutput&)
 {
     CliRecording recording;
-    if (!LoadRecording(parsed.path, recording))
-        return ExitStatus::Failure;
-    const SessionPtr session = PickSession(recording, parsed.session);
+    const SessionPtr session = LoadSessionOfArguments(parsed, recording);
     if (!session)
         return ExitStatus::Failure;
     const std::string target = parsed.output.empty() ? std::string(StandardOutputName) : parsed.output;

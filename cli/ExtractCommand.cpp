@@ -7,9 +7,7 @@ namespace {
 int RunExtract(const SessionArguments& parsed, CliOutput&)
 {
     CliRecording recording;
-    if (!LoadRecording(parsed.path, recording))
-        return ExitStatus::Failure;
-    const SessionPtr session = PickSession(recording, parsed.session);
+    const SessionPtr session = LoadSessionOfArguments(parsed, recording);
     if (!session)
         return ExitStatus::Failure;
     std::string failure;

@@ -35,11 +35,14 @@ bool ReadPickedSession(CliRecording& recording, const CSession& session, const S
     return true;
 }
 
+SessionPtr LoadSessionOfArguments(const SessionArguments& arguments, CliRecording& recording)
+{
+    return LoadRecording(arguments.path, recording) ? PickSession(recording, arguments.session) : SessionPtr();
+}
+
 bool ReadSessionOfArguments(const SessionArguments& arguments, std::vector<SamplePtr>& samples)
 {
     CliRecording recording;
-    if (!LoadRecording(arguments.path, recording))
-        return false;
-    const SessionPtr session = PickSession(recording, arguments.session);
+    const SessionPtr session = LoadSessionOfArguments(arguments, recording);
     return session && ReadPickedSession(recording, *session, arguments, samples);
 }

@@ -37,5 +37,8 @@ std::int64_t SessionNumber(const SessionArguments& arguments);
 bool ReadPickedSession(CliRecording& recording, const CSession& session, const SessionArguments& arguments,
                        std::vector<SamplePtr>& samples);
 
+// Opens and segments the file of the arguments and picks their session N; null after a message.
+SessionPtr LoadSessionOfArguments(const SessionArguments& arguments, CliRecording& recording);
+
 // Opens the file and reads session N as ReadPickedSession does. False after a message.
 bool ReadSessionOfArguments(const SessionArguments& arguments, std::vector<SamplePtr>& samples);

@@ -12,7 +12,7 @@ packages=(
   fonts-liberation locales-all libx11-dev
   xvfb xauth x11-utils openbox
   desktop-file-utils shared-mime-info libxml2-utils
-  dpkg-dev file lintian bash-completion
+  dpkg-dev file time lintian bash-completion
   clang libfuzzer-14-dev
   libcli11-dev
 )

@@ -97,24 +97,19 @@ CliResult RunCliReading(const TempDir& dir, const std::string& input, const std:
 }
 
 // The largest resident size in KiB that kovelo-cli reached, run with its output discarded.
+// GNU time starts it: a process started straight from this one would count this one's own
+// resident size, which exec carries over, as its peak.
 long PeakResidentKib(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv{const_cast<char*>(KOVELO_CLI)};
+    const TempDir dir;
+    const std::filesystem::path report = dir.path / "peak";
+    std::string command = "/usr/bin/time -f %M -o " + Quoted(report.string()) + " " + Quoted(KOVELO_CLI);
     for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, KOVELO_CLI, &actions, nullptr, argv.data(), environ) != 0)
+        command += " " + Quoted(argument);
+    command += " >/dev/null";
+    if (std::system(command.c_str()) != 0)
         return -1;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
+    return std::stol(FileText(report));
 }
 
 // Session 1: records 0-2, session 2: records 3-4.
