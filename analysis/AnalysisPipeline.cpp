@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t BatchBytes = std::size_t{16384} * SampleRecord::Size;
 constexpr std::size_t BatchSessions = 1024;
-constexpr std::size_t BatchesInFlight = 4;
+constexpr std::size_t BatchesInFlight = 16;
 
 } // namespace
 

@@ -16,6 +16,29 @@ constexpr std::uint32_t TemperatureBits = 0x03FF03FF;
 
 // The stack of every raw value, as StackOfRaw gives it: one load a sample instead of a
 // conversion and two operations.
+// What flags I (bit 0) and B (bit 1) add to the flag counts: I in the low half, B in the high.
+constexpr std::uint64_t FlagCounts[4] = {0, 1, std::uint64_t{1} << 32, (std::uint64_t{1} << 32) | 1};
+
+// The seconds of the day's hour (word 0's bits 0-4) and of its minute and second (bits 16-27),
+// each from a table.
+constexpr std::array<std::int32_t, 32> HourSeconds = [] {
+    std::array<std::int32_t, 32> table{};
+    for (std::uint32_t hour = 0; hour < table.size(); ++hour)
+        table[hour] = static_cast<std::int32_t>(SampleDecode::SecondsOfDay(hour));
+    return table;
+}();
+constexpr std::array<std::int32_t, 4096> MinuteAndSecondSeconds = [] {
+    std::array<std::int32_t, 4096> table{};
+    for (std::uint32_t bits = 0; bits < table.size(); ++bits)
+        table[bits] = static_cast<std::int32_t>(SampleDecode::SecondsOfDay(bits << 16));
+    return table;
+}();
+
+std::int64_t SecondsOfDay(std::uint32_t word0)
+{
+    return HourSeconds[word0 & 0x1F] + MinuteAndSecondSeconds[(word0 >> 16) & 0xFFF];
+}
+
 constexpr std::array<double, 1024> StackTable = [] {
     std::array<double, 1024> table{};
     for (std::uint32_t raw = 0; raw < table.size(); ++raw)
@@ -42,14 +65,15 @@ void SessionAnalyzer::Add(std::int64_t index, const SampleRecord& record)
 
 void SessionAnalyzer::AddRecords(std::int64_t firstIndex, const unsigned char* bytes, std::int64_t count)
 {
-    AddRun(count, [&](std::int64_t i) { return firstIndex + i; },
-           [&](std::int64_t i) { return RecordFromBytes(bytes + i * SampleRecord::Size); });
+    // Captured by value, so that the loops keep them in registers.
+    AddRun(count, [firstIndex](std::int64_t i) { return firstIndex + i; },
+           [bytes](std::int64_t i) { return RecordFromBytes(bytes + i * SampleRecord::Size); });
 }
 
 void SessionAnalyzer::AddSamples(AnalysisSampleIterator begin, AnalysisSampleIterator end)
 {
-    AddRun(end - begin, [&](std::int64_t i) { return std::int64_t{begin[i]->GetIndex()}; },
-           [&](std::int64_t i) { return begin[i]->Record(); });
+    AddRun(end - begin, [begin](std::int64_t i) { return std::int64_t{begin[i]->GetIndex()}; },
+           [begin](std::int64_t i) { return begin[i]->Record(); });
 }
 
 template <typename IndexAt, typename RecordAt>
@@ -83,7 +107,7 @@ void SessionAnalyzer::AddRun(std::int64_t count, IndexAt indexAt, RecordAt recor
         std::int64_t days = 0;
         t.dayStart = SampleDecode::DaysSince2000(record.words[0], days) ? days * 86400 : BeforeAnyTime;
     }
-    const std::int64_t seconds = t.dayStart + SampleDecode::SecondsOfDay(record.words[0]);
+    const std::int64_t seconds = t.dayStart + SecondsOfDay(record.words[0]);
     const std::int64_t step = std::max<std::int64_t>(seconds - t.lastSeconds, 0);
     t.durationSeconds += step;
     t.chargingSeconds += t.lastChargeRate > 0 ? step : 0;
@@ -119,7 +143,7 @@ void SessionAnalyzer::AddRun(std::int64_t count, IndexAt indexAt, RecordAt recor
     v.chargeRateHighest = std::max(v.chargeRateHighest, chargeRate);
     v.chargeRateSum += chargeRate;
     static_assert(SampleDecode::FlagIBit == 1u << 29 && SampleDecode::FlagBBit == 1u << 30);
-    v.flagSamples += ((record.words[3] >> 29) & 1) | (std::uint64_t{(record.words[3] >> 30) & 1} << 32);
+    v.flagSamples += FlagCounts[(record.words[3] >> 29) & 3];
 }
 
 void SessionAnalyzer::FollowCells(std::int64_t index, std::uint32_t word0, std::uint32_t ocBits,
