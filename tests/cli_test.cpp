@@ -134,6 +134,20 @@ std::vector<RecordFields> TwoSessions()
     return {first, second, third, At(10, 0, 10), At(10, 0, 11)};
 }
 
+// A sanitized kovelo-cli holds shadow memory and a quarantine: its resident size says nothing.
+#ifdef KOVELO_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Whether the build has plot's drawing program; a build of the Qt-free core alone has not.
+#ifdef KOVELO_DRAWS_PLOTS
+constexpr bool DrawsPlots = true;
+#else
+constexpr bool DrawsPlots = false;
+#endif
+
 const std::string SessionsHeader = "#\tStart\tEnd\tSamples\n";
 const std::string SamplesHeader = "Time\tF\tOC\tODC\tTemp\tStack\tCharge\tCount\n";
 const std::string NoCells = "                    ";
@@ -426,15 +440,18 @@ TEST(Cli, DashIsStandardOutputForEveryCommand)
     const char* const savedRuntime = std::getenv("XDG_RUNTIME_DIR");
     const std::string earlierRuntime = savedRuntime ? savedRuntime : "";
     setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
-    const struct {
+    struct Case
+    {
         std::vector<std::string> arguments;
         std::string out;   // the whole output, or for plot its start
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {{"export", path, "1"}, csv},
         {{"export", path, "1", "-o", "-"}, csv},
         {{"extract", path, "1", "-o", "-"}, bytes.substr(0, 60)},
-        {{"plot", path, "1", "-o", "-", "--size", "300x300"}, "\x89PNG\r\n\x1a\n"},
     };
+    if (DrawsPlots)
+        cases.push_back({{"plot", path, "1", "-o", "-", "--size", "300x300"}, "\x89PNG\r\n\x1a\n"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
         const CliResult result = RunCli(dir, c.arguments, {.folder = dir.path.string()});
@@ -517,6 +534,8 @@ TEST(Cli, MinusReadsTheRecordingFromStandardInput)
 // 600,000 sessions of two invalid-time records each are listed as they are found.
 TEST(Cli, SessionsAreListedInConstantMemory)
 {
+    if (Sanitized)
+        GTEST_SKIP() << "resident sizes are not measured under the sanitizers";
     TempDir dir;
     const std::string path = (dir.path / "zeros.kvd").string();
     std::ofstream(path).close();
@@ -530,6 +549,8 @@ TEST(Cli, SessionsAreListedInConstantMemory)
 // samples alone, or their one summary holding them all, would take hundreds of megabytes.
 TEST(Cli, ExportAndExtractOfALongSessionRunInConstantMemory)
 {
+    if (Sanitized)
+        GTEST_SKIP() << "resident sizes are not measured under the sanitizers";
     TempDir dir;
     const std::string path = (dir.path / "long.kvd").string();
     {
@@ -844,6 +865,8 @@ TEST(Cli, JsonOutputReadsBack)
 // found: their sessions alone, or their JSON, would take more.
 TEST(Cli, StatsOfEverySessionRunInConstantMemory)
 {
+    if (Sanitized)
+        GTEST_SKIP() << "resident sizes are not measured under the sanitizers";
     TempDir dir;
     const std::string path = (dir.path / "zeros.kvd").string();
     std::ofstream(path).close();
@@ -1068,15 +1091,16 @@ TEST(Cli, RangeErrorsWriteNothing)
         {{"--from", "2016-Mar-07 10:00:20"}, "kovelo-cli: No samples between 2016-Mar-07 10:00:20 and 2016-Mar-07 10:00:05\n"},
         {{"--to", "2016-Mar-07 09:59:59"}, "kovelo-cli: No samples between 2016-Mar-07 10:00:00 and 2016-Mar-07 09:59:59\n"},
     };
-    const std::vector<std::string> commands[] = {
+    std::vector<std::vector<std::string>> commands = {
         {"samples", path, "1"},
         {"export", path, "1", "-o", target},
         {"export", path, "1", "--filter", "-o", "-"},
         {"extract", path, "1", "-o", target},
-        {"plot", path, "1", "-o", target},
         {"stats", path, "1"},
         {"events", path, "1", "--format", "json"},
     };
+    if (DrawsPlots)
+        commands.push_back({"plot", path, "1", "-o", target});
     for (const auto& c : cases) {
         for (std::vector<std::string> arguments : commands) {
             SCOPED_TRACE(arguments[0] + " " + c.err);
