@@ -97,16 +97,19 @@ void AnalysisPipeline::Work()
 
 void AnalysisPipeline::Analyse(const Batch& batch)
 {
-    const auto records = static_cast<std::int64_t>(batch.bytes.size() / SampleRecord::Size);
+    // The records were written on the other thread: one copy brings them into this core's
+    // cache faster than the analysis's own reads would.
+    m_records.assign(batch.bytes.begin(), batch.bytes.end());
+    const auto records = static_cast<std::int64_t>(m_records.size() / SampleRecord::Size);
     std::int64_t done = 0;
     const auto addTo = [&](std::int64_t end) {
-        m_analyzer.AddRecords(batch.first + done, batch.bytes.data() + done * SampleRecord::Size, end - done);
+        m_analyzer.AddRecords(batch.first + done, m_records.data() + done * SampleRecord::Size, end - done);
         done = end;
     };
     for (const auto& [end, session] : batch.ends) {
         addTo(end);
         m_sink(session, m_analyzer.Result().statistics);
-        m_analyzer = SessionAnalyzer(false);
+        m_analyzer.NextSession();
     }
     addTo(records);
 }

@@ -48,6 +48,7 @@ private:
 
     StatisticsSink m_sink;
     SessionAnalyzer m_analyzer{false};
+    std::vector<unsigned char> m_records;   // the batch being analysed, on the analysing thread
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Batch> m_queue;

@@ -232,6 +232,17 @@ SessionAnalysis SessionAnalyzer::Result() const
     return result;
 }
 
+void SessionAnalyzer::NextSession()
+{
+    m_samples = 0;
+    m_time = {};
+    m_values = {};
+    m_cells = {};
+    m_events.clear();
+    m_slots = {};
+    m_setBits[0] = m_setBits[1] = 0;
+}
+
 SessionAnalysis AnalyzeSamples(AnalysisSampleIterator begin, AnalysisSampleIterator end)
 {
     SessionAnalyzer analyzer;

@@ -97,6 +97,8 @@ public:
     void AddSamples(AnalysisSampleIterator begin, AnalysisSampleIterator end);
     // The analysis of the samples added so far.
     SessionAnalysis Result() const;
+    // Starts over for the samples of the next session, keeping the temperatures decoded so far.
+    void NextSession();
 
 private:
     // A cell's bit while it is set: the seconds counted when it was set, and its event.

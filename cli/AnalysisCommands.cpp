@@ -118,7 +118,7 @@ bool WriteEverySession(const RecordingJob& job)
             opened,
             [&](const SessionPtr& session) {
                 write(session, analyzer.Result().statistics);
-                analyzer = SessionAnalyzer(false);
+                analyzer.NextSession();
             },
             [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
                 analyzer.AddRecords(first, bytes, count);
