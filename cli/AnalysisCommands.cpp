@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/RecordingsRun.h"
 #include "cli/SessionArguments.h"
+#include "cli/StatisticsTable.h"
 #include "cli/TableWriter.h"
 #include "recording/Messages.h"
 
@@ -91,10 +92,14 @@ void WriteStatistics(TableWriter& table, std::int64_t number, const CSession& se
     table.EndRow();
 }
 
+} // namespace
+
+const std::span<const std::string_view> StatisticsTableColumns = StatisticsColumns;
+
 // Each session is analysed and written as the segmentation finds it, from the records it
 // reads: one pass over the file, in constant memory. A recording read alone is analysed on a
 // second thread while the segmentation reads on.
-bool WriteEverySession(const RecordingJob& job)
+bool WriteStatisticsTable(const RecordingJob& job)
 {
     OpenedRecording opened;
     if (!OpenCliRecording(job.path, opened, job.nameFile))
@@ -129,6 +134,8 @@ bool WriteEverySession(const RecordingJob& job)
     return read;
 }
 
+namespace {
+
 // Session N of the arguments, or its range of --from and --to, and its analysis; false after
 // a message.
 bool AnalyzeSessionOfArguments(const SessionArguments& arguments, bool collectEvents, std::int64_t& number,
@@ -162,7 +169,7 @@ bool AnalyzeSessionOfArguments(const SessionArguments& arguments, bool collectEv
 int RunStats(const SessionArguments& parsed, CliOutput& out)
 {
     if (parsed.everySession)
-        return RunOverRecordings(parsed, StatisticsColumns, WriteEverySession, out);
+        return RunOverRecordings(parsed, StatisticsColumns, WriteStatisticsTable, out);
     TableWriter table(out, parsed.format);
     std::int64_t number = 0;
     SessionPtr session;

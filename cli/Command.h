@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CliOutput;
 struct SessionArguments;
@@ -57,3 +58,19 @@ inline constexpr const char* ToolName = "kovelo-cli";
 int ReportFailure(const std::string& message);
 // The same for a warning, which does not fail the command.
 void ReportWarning(const std::string& message);
+
+// While one lives, the messages its thread reports are kept in it instead of written: the
+// Python package's fleet statistics hand them to their client.
+class MessageCapture
+{
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    std::vector<std::string> messages;   // without the tool's name
+
+private:
+    MessageCapture* m_outer;
+};

@@ -52,4 +52,19 @@ file "$scratch/plot.png" | grep -q 'PNG image data, 400 x 300'
 diff <("$root/usr/bin/kovelo-cli" sessions "$build/demo.kvd") <("$build/cli/kovelo-cli" sessions "$build/demo.kvd")
 zcat "$root/usr/share/man/man1/kovelo-cli.1.gz" | grep -q '^.TH KOVELO-CLI 1'
 [[ $(zcat "$root/usr/share/doc/kovelo/changelog.gz" | sed -n 1p) == "kovelo (1.0.0.1) "* ]]
+
+# The Python package, where the build made it: the installed copy imports and lists the sessions
+# that kovelo-cli lists.
+if compgen -G "$build/python/kovelo/_core*.so" > /dev/null; then
+  modules=$root/usr/lib/python3/dist-packages
+  for file in __init__.py fleet.py; do
+    [ -s "$modules/kovelo/$file" ] || { echo "missing from the package: $modules/kovelo/$file" >&2; exit 1; }
+  done
+  grep -q 'python3-numpy' "$scratch/depends"
+  /usr/bin/python3 -I -c 'import sys; sys.path.insert(0, sys.argv[1]); import kovelo
+assert kovelo.__file__.startswith(sys.argv[1]), kovelo.__file__
+print(len(kovelo.open(sys.argv[2]).sessions()))' "$modules" "$build/demo.kvd" > "$scratch/python-sessions"
+  "$build/cli/kovelo-cli" sessions "$build/demo.kvd" | tail -n +2 | wc -l | diff - "$scratch/python-sessions"
+  echo "installed Python package imports and lists $(cat "$scratch/python-sessions") sessions"
+fi
 echo "package complete: lintian accepts it, ${#expected[@]} files in place, installed kovelo-cli runs and plots"
