@@ -167,6 +167,8 @@ def bench_scaling(build, folder, workers_list, runs=5):
 
     import kovelo.fleet
 
+    cli = os.path.join(build, "cli", "kovelo-cli")
+    cli_time = median_seconds(lambda: run([cli, "stats", packs, "--format", "csv", "--quiet"]), runs)
     print(f"fleet statistics of 40 recordings of 20 MB on running clusters (median seconds, {runs} runs each,")
     print("  taken in turn; the speed-up is the median of the ratios of consecutive runs)")
     clusters = [kovelo.fleet.local_cluster(workers) for workers in workers_list]
@@ -183,7 +185,8 @@ def bench_scaling(build, folder, workers_list, runs=5):
         for workers, taken in zip(workers_list, times):
             ratios = [first / this for first, this in zip(times[0], taken)]
             print(f"  {workers} worker{'s' if workers > 1 else ' '}  {statistics.median(taken):8.3f}   "
-                  f"speed-up {statistics.median(ratios):5.2f}")
+                  f"speed-up {statistics.median(ratios):5.2f}   ratio to kovelo-cli {statistics.median(taken) / cli_time:5.2f}")
+        print(f"  kovelo-cli stats FOLDER --format csv (every core) {cli_time:8.3f}")
     finally:
         for client in clients:
             client.close()
