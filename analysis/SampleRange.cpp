@@ -5,13 +5,9 @@
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
-#include <array>
 #include <charconv>
 
 namespace {
-
-constexpr std::array<std::string_view, 12> MonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The whole number that fills the text exactly, digits only.
 std::optional<int> Number(std::string_view text)

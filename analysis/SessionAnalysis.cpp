@@ -19,26 +19,6 @@ constexpr std::uint32_t TemperatureBits = 0x03FF03FF;
 // What flags I (bit 0) and B (bit 1) add to the flag counts: I in the low half, B in the high.
 constexpr std::uint64_t FlagCounts[4] = {0, 1, std::uint64_t{1} << 32, (std::uint64_t{1} << 32) | 1};
 
-// The seconds of the day's hour (word 0's bits 0-4) and of its minute and second (bits 16-27),
-// each from a table.
-constexpr std::array<std::int32_t, 32> HourSeconds = [] {
-    std::array<std::int32_t, 32> table{};
-    for (std::uint32_t hour = 0; hour < table.size(); ++hour)
-        table[hour] = static_cast<std::int32_t>(SampleDecode::SecondsOfDay(hour));
-    return table;
-}();
-constexpr std::array<std::int32_t, 4096> MinuteAndSecondSeconds = [] {
-    std::array<std::int32_t, 4096> table{};
-    for (std::uint32_t bits = 0; bits < table.size(); ++bits)
-        table[bits] = static_cast<std::int32_t>(SampleDecode::SecondsOfDay(bits << 16));
-    return table;
-}();
-
-std::int64_t SecondsOfDay(std::uint32_t word0)
-{
-    return HourSeconds[word0 & 0x1F] + MinuteAndSecondSeconds[(word0 >> 16) & 0xFFF];
-}
-
 constexpr std::array<double, 1024> StackTable = [] {
     std::array<double, 1024> table{};
     for (std::uint32_t raw = 0; raw < table.size(); ++raw)
@@ -102,12 +82,8 @@ void SessionAnalyzer::AddRun(std::int64_t count, IndexAt indexAt, RecordAt recor
 [[gnu::always_inline]] inline void SessionAnalyzer::AddTime(TimeFigures& t, std::int64_t index,
                                                             const SampleRecord& record)
 {
-    if (const std::uint32_t date = record.words[0] & SampleDecode::DateBits; date != t.date) {
-        t.date = date;
-        std::int64_t days = 0;
-        t.dayStart = SampleDecode::DaysSince2000(record.words[0], days) ? days * 86400 : BeforeAnyTime;
-    }
-    const std::int64_t seconds = t.dayStart + SecondsOfDay(record.words[0]);
+    const SampleDecode::DecodedSeconds decoded = t.seconds.Of(record.words[0]);
+    const std::int64_t seconds = decoded.valid ? decoded.seconds : BeforeAnyTime;
     const std::int64_t step = std::max<std::int64_t>(seconds - t.lastSeconds, 0);
     t.durationSeconds += step;
     t.chargingSeconds += t.lastChargeRate > 0 ? step : 0;

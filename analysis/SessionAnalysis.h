@@ -124,10 +124,7 @@ private:
         std::int64_t durationSeconds = 0;
         std::int64_t chargingSeconds = 0;
         std::int64_t dischargingSeconds = 0;
-        // The date bits decoded last and the seconds at the start of that day, BeforeAnyTime
-        // when the date does not decode.
-        std::uint32_t date = ~SampleDecode::DateBits;
-        std::int64_t dayStart = BeforeAnyTime;
+        SampleDecode::SecondsDecoder seconds;
         // The last sample's time (AfterAnyTime when it does not decode) and charge rate, for
         // the step from it to the next.
         std::int64_t lastSeconds = AfterAnyTime;

@@ -122,11 +122,7 @@ void TableWriter::Header(std::span<const std::string_view> columns, bool fileCol
 
 void TableWriter::Rows(std::string_view key)
 {
-    if (!Json())
-        return;
-    Key(key);
-    m_out.Pending() += '[';
-    m_first = true;
+    Open(key, '[');
 }
 
 void TableWriter::BeginRow()
@@ -167,10 +163,16 @@ void TableWriter::End()
 
 void TableWriter::BeginGroup(std::string_view key)
 {
+    Open(key, '{');
+}
+
+// In JSON, the key and the bracket that opens its array or object.
+void TableWriter::Open(std::string_view key, char bracket)
+{
     if (!Json())
         return;
     Key(key);
-    m_out.Pending() += '{';
+    m_out.Pending() += bracket;
     m_first = true;
 }
 

@@ -78,6 +78,7 @@ private:
     // tsv and csv have no place for the leading fields.
     bool Dropped() const { return !Json() && !m_inRow; }
     void Separate();
+    void Open(std::string_view key, char bracket);
     void Key(std::string_view key);
     void Text(std::string_view text);
 

@@ -1,12 +1,8 @@
 #include "export/EventsCsv.h"
 
 #include "analysis/AnalysisText.h"
+#include "export/ChunkedSink.h"
 #include "recording/SampleText.h"
-
-namespace {
-// Lines gathered before they go to the sink.
-constexpr std::size_t ChunkSize = 1 << 16;
-}
 
 std::string_view EventsCsvHeader()
 {
@@ -37,16 +33,13 @@ void AppendEventsCsvLine(std::string& out, const CellEvent& event)
 
 bool StreamEventsCsv(const std::vector<CellEvent>& events, const ByteSink& sink)
 {
-    std::string chunk(EventsCsvHeader());
-    for (const CellEvent& event : events) {
-        AppendEventsCsvLine(chunk, event);
-        if (chunk.size() >= ChunkSize) {
-            if (!sink(chunk))
-                return false;
-            chunk.clear();
-        }
+    ChunkedSink out(sink);
+    out.Append(EventsCsvHeader());
+    for (auto it = events.begin(); it != events.end() && !out.Failed(); ++it) {
+        AppendEventsCsvLine(out.Chunk(), *it);
+        out.Pass();
     }
-    return sink(chunk);
+    return out.Flush();
 }
 
 WriteOutcome WriteEventsCsvFile(const std::string& path, const std::vector<CellEvent>& events)

@@ -81,6 +81,20 @@ bool SecondsSince2000(std::uint32_t word0, std::int64_t& seconds)
     return true;
 }
 
+const std::array<std::int32_t, 32> HourSeconds = [] {
+    std::array<std::int32_t, 32> table{};
+    for (std::uint32_t hour = 0; hour < table.size(); ++hour)
+        table[hour] = static_cast<std::int32_t>(SecondsOfDay(hour));
+    return table;
+}();
+
+const std::array<std::int32_t, 4096> MinuteAndSecondSeconds = [] {
+    std::array<std::int32_t, 4096> table{};
+    for (std::uint32_t bits = 0; bits < table.size(); ++bits)
+        table[bits] = static_cast<std::int32_t>(SecondsOfDay(bits << 16));
+    return table;
+}();
+
 double Temperature(std::uint32_t word3)
 {
     const std::uint32_t value = (word3 >> 16) & 0x3FF;

@@ -4,6 +4,7 @@
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
+#include <array>
 #include <cstdint>
 
 // Field decoding of a raw record, shared by CSample and the fast readers.
@@ -66,7 +67,12 @@ struct DecodedSeconds
     std::int64_t seconds = 0;
 };
 
-// SecondsSince2000 of record after record, reusing the day count while the date bits repeat.
+// The seconds of the hour of word 0 (its bits 0-4), and of its minute and second (bits
+// 16-27): SecondsOfDay from two tables.
+extern const std::array<std::int32_t, 32> HourSeconds;
+extern const std::array<std::int32_t, 4096> MinuteAndSecondSeconds;
+
+// SecondsSince2000 of record after record, reusing the day's start while the date bits repeat.
 class SecondsDecoder
 {
 public:
@@ -76,18 +82,14 @@ public:
         if (date != m_date) {
             m_date = date;
             std::int64_t days = 0;   // a local, so that a decoder kept in locals stays there
-            m_valid = DaysSince2000(word0, days);
-            m_days = days;
+            m_dayStart = DaysSince2000(word0, days) ? days * 86400 : -1;
         }
-        if (!m_valid)
-            return {};
-        return {true, m_days * 86400 + SecondsOfDay(word0)};
+        return {m_dayStart >= 0, m_dayStart + HourSeconds[word0 & 0x1F] + MinuteAndSecondSeconds[(word0 >> 16) & 0xFFF]};
     }
 
 private:
     std::uint32_t m_date = ~DateBits;   // matches no date: nothing decoded yet
-    bool m_valid = false;
-    std::int64_t m_days = 0;
+    std::int64_t m_dayStart = -1;       // seconds since 2000 at the date's start; -1 when it does not decode
 };
 
 } // namespace SampleDecode

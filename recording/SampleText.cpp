@@ -17,8 +17,6 @@ namespace {
 
 constexpr char CellLetters[] = "ABCDEFGHIJKLMNOPQRST";
 constexpr int CellCount = 20;
-constexpr std::string_view MonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Room for any double in fixed notation with a few decimals.
 constexpr std::size_t FixedRoom = std::numeric_limits<double>::max_exponent10 + 32;

@@ -2,8 +2,14 @@
 
 #include "recording/Sample.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+// The months as times are written: "Jan" to "Dec".
+inline constexpr std::array<std::string_view, 12> MonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Texts of a sample's fields, in the classic locale, as the lists and the CSV show them.
 std::string TimeText(const boost::posix_time::ptime& time);

@@ -55,16 +55,22 @@ py::tuple ListedRecordings(const std::vector<std::string>& arguments)
     return py::make_tuple(paths, list.folderGiven, list.complete, MessageTexts(messages));
 }
 
+// kovelo-cli's output gathered into text.
+CliOutput OutputInto(std::string& text)
+{
+    return CliOutput([&text](std::string_view part) {
+        text += part;
+        return true;
+    });
+}
+
 // The header line of kovelo-cli stats --format csv over many recordings, led by File; empty for
 // one recording, whose part holds its header.
 py::bytes StatisticsCsvHeader(bool many)
 {
     std::string text;
     if (many) {
-        CliOutput out([&text](std::string_view part) {
-            text += part;
-            return true;
-        });
+        CliOutput out = OutputInto(text);
         TableWriter(out, TableFormat::Csv).BeginMany(StatisticsTableColumns);
         out.Flush();
     }
@@ -82,10 +88,7 @@ py::tuple StatisticsCsvPart(const std::string& path, bool many)
     {
         py::gil_scoped_release released;
         MessageCapture capture;
-        CliOutput out([&text](std::string_view part) {
-            text += part;
-            return true;
-        });
+        CliOutput out = OutputInto(text);
         TableWriter table(out, TableFormat::Csv, {many, path});
         used = WriteStatisticsTable({path, table, many, false, {}});
         out.Flush();
