@@ -1249,6 +1249,24 @@ TEST(Cli, ManyRecordingsWithNothingToRead)
     }
 }
 
+// A folder beneath the one given that cannot be read is named, and the rest is still read.
+TEST(Cli, AnUnreadableFolderIsNamedAndTheOthersRead)
+{
+    TempDir dir;
+    for (const char* folder : {"fleet/ok", "fleet/closed"})
+        std::filesystem::create_directories(dir.path / folder);
+    const std::string good = dir.Write("fleet/ok/a.kvd", RecordingBytes(TwoSessions()));
+    dir.Write("fleet/closed/b.kvd", RecordingBytes(TwoSessions()));
+    ASSERT_TRUE(HandToNormalUser(dir.path));
+    const std::filesystem::path closed = dir.path / "fleet" / "closed";
+    std::filesystem::permissions(closed, std::filesystem::perms::none);
+    const CliResult result = RunCli(dir, {"sessions", (dir.path / "fleet").string()}, {.asNormalUser = true});
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "File\t#\tStart\tEnd\tSamples\n" + RowsWithFile(RunCli(dir, {"sessions", good}).out, good + "\t"));
+    EXPECT_EQ(result.err, "kovelo-cli: Error opening " + closed.string() + "\n");
+}
+
 // Every table command in every format reads back: CSV rows as long as the header by Python's
 // CSV reader, JSON by its JSON parser.
 TEST(Cli, EveryTableReadsBackInEveryFormat)
