@@ -58,10 +58,10 @@ def _blocks(paths, workers):
     return blocks
 
 
-def block_parts(paths, many):
-    """The task: each recording's part of the CSV (bytes), the messages about it and whether it
-    could be used and read whole."""
-    return [_core.stats_csv_part(path, many) for path in paths]
+def block_part(paths, many):
+    """The task: a block of recordings' part of the CSV (bytes), the messages about them and
+    whether every one could be used and read whole."""
+    return _core.stats_csv_block(paths, many)
 
 
 def _worker_count(client):
@@ -71,23 +71,24 @@ def _worker_count(client):
 
 def stats_parts(paths, client):
     """The CSV's parts in order, as the tasks on the client's cluster finish: first the header
-    with the messages about folders, then each recording's rows (bytes) with the messages about
-    it; each with whether all went well."""
+    with the messages about folders, then each block of recordings' rows (bytes) with the
+    messages about them; each with whether all went well."""
     from dask.distributed import as_completed
 
     recordings, many, complete, messages = find_recordings(paths)
     yield _core.stats_csv_header(many), messages, complete
     blocks = _blocks(recordings, _worker_count(client))
-    futures = client.map(block_parts, blocks, many=many, pure=False)
+    futures = client.map(block_part, blocks, many=many, pure=False)
     # The results as they come, fetched in batches, handed on in the blocks' order.
     order = {future.key: block for block, future in enumerate(futures)}
     finished, next_block = {}, 0
     try:
-        for future, parts in as_completed(futures, with_results=True):
+        # Waited on through the client's own loop: as_completed takes the default client's.
+        for future, parts in as_completed(futures, loop=client.loop, with_results=True):
             finished[order[future.key]] = parts
             future.release()
             while next_block in finished:
-                yield from finished.pop(next_block)
+                yield finished.pop(next_block)
                 next_block += 1
     except BaseException:
         # Stopped early: the tasks not yet run are not wanted.

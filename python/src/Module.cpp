@@ -77,24 +77,27 @@ py::bytes StatisticsCsvHeader(bool many)
     return py::bytes(text);
 }
 
-// One recording's part of kovelo-cli stats --format csv, as kovelo-cli writes it: its rows (led
-// by the File column when it is one of many), the messages kovelo-cli writes to standard error
-// about it, and whether it could be used and read whole.
-py::tuple StatisticsCsvPart(const std::string& path, bool many)
+// A block of recordings' part of kovelo-cli stats --format csv, as kovelo-cli writes it: their
+// rows in order (each led by the File column when it is one of many), the messages kovelo-cli
+// writes to standard error about them, and whether every one could be used and read whole. One
+// bytes object a block: the engine moves it as one frame.
+py::tuple StatisticsCsvBlock(const std::vector<std::string>& paths, bool many)
 {
     std::string text;
     std::vector<std::string> messages;
-    bool used = false;
+    bool allUsed = true;
     {
         py::gil_scoped_release released;
         MessageCapture capture;
         CliOutput out = OutputInto(text);
-        TableWriter table(out, TableFormat::Csv, {many, path});
-        used = WriteStatisticsTable({path, table, many, false, {}});
+        for (const std::string& path : paths) {
+            TableWriter table(out, TableFormat::Csv, {many, path});
+            allUsed = WriteStatisticsTable({path, table, many, false, {}}) && allUsed;
+        }
         out.Flush();
         messages = std::move(capture.messages);
     }
-    return py::make_tuple(py::bytes(text), MessageTexts(messages), used);
+    return py::make_tuple(py::bytes(text), MessageTexts(messages), allUsed);
 }
 
 // A file written through the program's own writer (a temporary file renamed into place when
@@ -206,5 +209,5 @@ PYBIND11_MODULE(_core, m)
 
     m.def("list_recordings", &ListedRecordings, py::arg("arguments"));
     m.def("stats_csv_header", &StatisticsCsvHeader, py::arg("many"));
-    m.def("stats_csv_part", &StatisticsCsvPart, py::arg("path"), py::arg("many"));
+    m.def("stats_csv_block", &StatisticsCsvBlock, py::arg("paths"), py::arg("many"));
 }

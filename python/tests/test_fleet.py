@@ -141,3 +141,18 @@ def test_wrong_arguments_are_refused_before_any_cluster_starts():
     assert done.returncode == 2 and b"not allowed with argument" in done.stderr
     assert run_fleet("--workers", 2).returncode == 2
     assert b"standard input" in run_fleet("-").stderr
+
+
+def test_a_client_that_is_not_the_default_one_is_waited_on_through_its_own_loop(fleet, cli, cluster):
+    """Waited on through the default client's loop, each call stalled a second or more (or hung)."""
+    import time
+
+    from dask.distributed import Client
+
+    expected = cli_stats_csv(fleet)
+    with Client(cluster.scheduler_address) as first, Client(cluster.scheduler_address) as default:
+        assert first.loop is not default.loop
+        start = time.monotonic()
+        for _ in range(5):
+            assert kovelo.fleet.stats_csv([fleet], first) == expected
+        assert time.monotonic() - start < 4
