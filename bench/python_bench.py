@@ -6,10 +6,10 @@
 - samples: Recording.samples(n) of a 1,000,000-sample session to a DataFrame, against
   kovelo-cli export of that session (a whole process), and against decoding the same records
   by hand with numpy (np.fromfile with a fixed big-endian dtype, then field masks).
-- fleet: python3 -m kovelo.fleet over 1,000 recordings of 50 KB in a folder tree with N local
-  workers (whole processes, cluster start-up included), and on a cluster already running,
-  against kovelo-cli stats over the same recordings.
-- scaling: the fleet's work on running clusters of 1 and 2 workers, over 40 recordings of 20 MB.
+- fleet: kovelo.fleet.stats_csv over 1,000 recordings of 50 KB in a folder tree on running local
+  clusters of 1 and 2 workers, against kovelo-cli stats over the same folder; then whole
+  python3 -m kovelo.fleet processes, which start Python, Dask and a local cluster each time.
+- scaling: the same on running clusters over 40 recordings of 20 MB.
 
 Each figure is the median of several runs; ratios are of medians taken in the same run.
 """
@@ -112,86 +112,76 @@ def bench_samples(build, folder):
           f"{python_process / export:5.2f}")
 
 
-def bench_fleet(build, folder, workers_list, runs=5):
-    fleet = os.path.join(folder, "fleet")
+def simulate_fleet(build, folder, count, records, per_folder=100):
+    """count simulated recordings of records samples each, per_folder to a folder."""
     simulate = os.path.join(build, "tools", "kovelo-simulate")
-    for site in range(10):
-        os.makedirs(os.path.join(fleet, f"site{site}"))
-        for pack in range(100):
-            run([simulate, "--seed", f"{site * 100 + pack + 1}", "--records", "2500",
-                 "-o", os.path.join(fleet, f"site{site}", f"pack{pack:02d}.kvd")])
-    files = sorted(os.path.join(parent, name) for parent, _, names in os.walk(fleet) for name in names)
-    cli = os.path.join(build, "cli", "kovelo-cli")
-    out = os.path.join(folder, "fleet.csv")
-    env = dict(os.environ)
+    for seed in range(1, count + 1):
+        parent = os.path.join(folder, f"site{(seed - 1) // per_folder}")
+        os.makedirs(parent, exist_ok=True)
+        run([simulate, "--seed", str(seed), "--records", str(records), "-o",
+             os.path.join(parent, f"pack{seed:04d}.kvd")])
 
-    # kovelo-cli stats over the folder where it takes one; else one call per recording.
-    folder_call = subprocess.run([cli, "stats", fleet, "--format", "csv"], capture_output=True)
-    if folder_call.returncode == 0:
-        cli_label = "kovelo-cli stats FOLDER --format csv"
-        cli_time = median_seconds(lambda: run([cli, "stats", fleet, "--format", "csv"]), runs)
-    else:
-        cli_label = "kovelo-cli stats FILE --format csv, 1,000 calls"
-        script = 'for f in "$@"; do "$0" stats "$f" --format csv; done'
-        cli_time = median_seconds(lambda: run(["sh", "-c", script, cli, *files]), runs)
-    print(f"fleet statistics of 1,000 recordings of 50 KB (median seconds, {runs} runs)")
-    print(f"  {cli_label:48s} {cli_time:8.3f}")
-    for workers in workers_list:
-        seconds = median_seconds(lambda: run(
-            [sys.executable, "-m", "kovelo.fleet", fleet, "--workers", str(workers), "-o", out], env=env), runs)
-        print(f"  kovelo.fleet --workers {workers} (cluster start included) {seconds:8.3f}   "
-              f"ratio to kovelo-cli {seconds / cli_time:5.2f}")
 
+def bench_running_clusters(build, fleet, workers_list, runs):
+    """kovelo.fleet.stats_csv on running local clusters of each size against kovelo-cli stats of
+    the same folder, taken in turn: ratios are of consecutive runs, then their median."""
     from dask.distributed import Client
 
     import kovelo.fleet
 
-    for workers in workers_list:
-        with kovelo.fleet.local_cluster(workers) as cluster, Client(cluster) as client:
-            seconds = median_seconds(lambda: kovelo.fleet.stats_csv([fleet], client), runs)
-            in_process = median_seconds(lambda: run(
-                [sys.executable, "-m", "kovelo.fleet", fleet, "--scheduler", cluster.scheduler_address, "-o", out],
-                env=env), runs)
-        print(f"  running cluster of {workers}: stats_csv {seconds:8.3f} (ratio {seconds / cli_time:5.2f}), "
-              f"--scheduler process {in_process:8.3f} (ratio {in_process / cli_time:5.2f})")
-
-
-def bench_scaling(build, folder, workers_list, runs=5):
-    """The work itself, on running clusters: 40 recordings of 1,000,000 samples (800 MB)."""
-    packs = os.path.join(folder, "packs")
-    os.makedirs(packs)
-    for seed in range(1, 41):
-        run([os.path.join(build, "tools", "kovelo-simulate"), "--seed", str(seed), "--records", "1000000",
-             "-o", os.path.join(packs, f"pack{seed:02d}.kvd")])
-    from dask.distributed import Client
-
-    import kovelo.fleet
-
-    cli = os.path.join(build, "cli", "kovelo-cli")
-    cli_time = median_seconds(lambda: run([cli, "stats", packs, "--format", "csv", "--quiet"]), runs)
-    print(f"fleet statistics of 40 recordings of 20 MB on running clusters (median seconds, {runs} runs each,")
-    print("  taken in turn; the speed-up is the median of the ratios of consecutive runs)")
+    cli = [os.path.join(build, "cli", "kovelo-cli"), "stats", fleet, "--format", "csv", "--quiet"]
     clusters = [kovelo.fleet.local_cluster(workers) for workers in workers_list]
     clients = [Client(cluster) for cluster in clusters]
+
+    def timed(action):
+        start = time.perf_counter()
+        action()
+        return time.perf_counter() - start
+
     try:
         for client in clients:
-            kovelo.fleet.stats_csv([packs], client)   # warm-up
-        times = [[] for _ in clients]
+            kovelo.fleet.stats_csv([fleet], client)   # warm-up: the workers import kovelo
+        cli_times, times = [], [[] for _ in clients]
         for _ in range(runs):
+            cli_times.append(timed(lambda: run(cli)))
             for client, taken in zip(clients, times):
-                start = time.perf_counter()
-                kovelo.fleet.stats_csv([packs], client)
-                taken.append(time.perf_counter() - start)
+                taken.append(timed(lambda: kovelo.fleet.stats_csv([fleet], client)))
+        print(f"  kovelo-cli stats FOLDER --format csv (every core)   {statistics.median(cli_times):8.3f}")
         for workers, taken in zip(workers_list, times):
-            ratios = [first / this for first, this in zip(times[0], taken)]
-            print(f"  {workers} worker{'s' if workers > 1 else ' '}  {statistics.median(taken):8.3f}   "
-                  f"speed-up {statistics.median(ratios):5.2f}   ratio to kovelo-cli {statistics.median(taken) / cli_time:5.2f}")
-        print(f"  kovelo-cli stats FOLDER --format csv (every core) {cli_time:8.3f}")
+            to_cli = [this / cli_time for this, cli_time in zip(taken, cli_times)]
+            speed_up = [first / this for first, this in zip(times[0], taken)]
+            print(f"  stats_csv on a running cluster of {workers} worker{'s' if workers > 1 else ' '} "
+                  f"{statistics.median(taken):8.3f}   ratio to kovelo-cli {statistics.median(to_cli):5.2f}   "
+                  f"speed-up {statistics.median(speed_up):5.2f}")
     finally:
         for client in clients:
             client.close()
         for cluster in clusters:
             cluster.close()
+
+
+def bench_fleet(build, folder, workers_list, runs=21):
+    """1,000 recordings of 50 KB: the engine's cost on a running cluster, and whole commands."""
+    fleet = os.path.join(folder, "fleet")
+    simulate_fleet(build, fleet, 1000, 2500)
+    print(f"fleet statistics of 1,000 recordings of 50 KB (median seconds, {runs} runs each)")
+    bench_running_clusters(build, fleet, workers_list, runs)
+    cli = os.path.join(build, "cli", "kovelo-cli")
+    cli_time = median_seconds(lambda: run([cli, "stats", fleet, "--format", "csv", "--quiet"]), 5)
+    out = os.path.join(folder, "fleet.csv")
+    for workers in workers_list:
+        seconds = median_seconds(lambda: run(
+            [sys.executable, "-m", "kovelo.fleet", fleet, "--workers", str(workers), "-o", out]), 5)
+        print(f"  python3 -m kovelo.fleet --workers {workers} (whole process: Python, Dask and a cluster "
+              f"started) {seconds:8.3f}   ratio to kovelo-cli {seconds / cli_time:5.2f}")
+
+
+def bench_scaling(build, folder, workers_list, runs=7):
+    """40 recordings of 20 MB (800 MB), on running clusters."""
+    packs = os.path.join(folder, "packs")
+    simulate_fleet(build, packs, 40, 1000000)
+    print(f"fleet statistics of 40 recordings of 20 MB (median seconds, {runs} runs each)")
+    bench_running_clusters(build, packs, workers_list, runs)
 
 
 def main():

@@ -21,7 +21,7 @@ from . import _core
 
 # A task reads a block of consecutive recordings: some tasks per worker for balance, none so
 # small that the engine's cost per task outweighs its work.
-_TASKS_PER_WORKER = 4
+_TASKS_PER_WORKER = 2
 _SMALLEST_BLOCK = 1 << 20
 _LARGEST_BLOCK = 256 << 20
 
