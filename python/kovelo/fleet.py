@@ -168,7 +168,7 @@ def main(argv=None):
         else:
             cluster = local_cluster(arguments.workers or os.cpu_count() or 1)
             client = Client(cluster)
-    except OSError as error:
+    except (OSError, ValueError) as error:   # ValueError: an address that is not one
         print(f"kovelo.fleet: no cluster at {arguments.scheduler or 'this machine'}: {error}", file=sys.stderr)
         return 2
     status = 0

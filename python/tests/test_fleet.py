@@ -156,3 +156,15 @@ def test_a_client_that_is_not_the_default_one_is_waited_on_through_its_own_loop(
         for _ in range(5):
             assert kovelo.fleet.stats_csv([fleet], first) == expected
         assert time.monotonic() - start < 4
+
+
+@pytest.mark.parametrize("address, reason", [
+    ("nonsense", "missing port number in address 'nonsense'"),
+    ("foo://host:1", "unknown address scheme 'foo'"),
+])
+def test_a_scheduler_address_that_is_not_one_is_named_in_one_line(fleet, address, reason):
+    done = run_fleet(fleet / "z.kvd", "--scheduler", address)
+    assert done.returncode == 2
+    message = done.stderr.decode()
+    assert message.startswith(f"kovelo.fleet: no cluster at {address}: {reason}")
+    assert message.count("\n") == 1
