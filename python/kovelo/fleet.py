@@ -194,4 +194,9 @@ if __name__ == "__main__":
     # The tasks name the functions of kovelo.fleet, which the workers import, not of __main__.
     from kovelo.fleet import main as _main
 
-    sys.exit(_main())
+    try:
+        status = _main()
+    except KeyboardInterrupt:
+        # Interrupted: the cluster is closed and the CSV left as it was; 130 as a shell gives.
+        status = 130
+    sys.exit(status)

@@ -168,3 +168,23 @@ def test_a_scheduler_address_that_is_not_one_is_named_in_one_line(fleet, address
     message = done.stderr.decode()
     assert message.startswith(f"kovelo.fleet: no cluster at {address}: {reason}")
     assert message.count("\n") == 1
+
+
+def test_an_interrupted_fleet_ends_quietly_and_writes_no_csv(fleet, tmp_path):
+    """Interrupted while it waits for a scheduler that refuses it (Dask retries for 30 s)."""
+    import signal
+    import socket
+    import time
+
+    with socket.socket() as refusing:
+        refusing.bind(("127.0.0.1", 0))   # bound, never listening: connections are refused
+        address = "tcp://127.0.0.1:%d" % refusing.getsockname()[1]
+        out = tmp_path / "fleet.csv"
+        process = subprocess.Popen([sys.executable, "-m", "kovelo.fleet", fleet, "-o", out, "--scheduler", address],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        time.sleep(3)
+        process.send_signal(signal.SIGINT)
+        stdout, stderr = process.communicate(timeout=TIMEOUT)
+    assert process.returncode == 130
+    assert stdout == b"" and stderr == b""
+    assert list(tmp_path.iterdir()) == []
