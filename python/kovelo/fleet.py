@@ -115,7 +115,8 @@ def _arguments(argv):
         description="The statistics of every session of every recording under PATH, as Dask tasks, "
         "in one CSV: what kovelo-cli stats PATH... --format csv writes.",
         epilog="A folder stands for every .kvd file beneath it, in sorted path order. Exit status: 0, or 2 when "
-        "a recording or folder could not be used (named on standard error) or the CSV could not be written.",
+        "a recording or folder could not be used (named on standard error) or the CSV could not be written; 130 when "
+        "interrupted.",
     )
     parser.add_argument("paths", metavar="PATH", nargs="+", help="a recording, or a folder of .kvd recordings")
     parser.add_argument("-o", dest="output", metavar="OUT.csv", default="-", help="the CSV file (default: standard output)")
