@@ -81,6 +81,11 @@ bool TimeBounds::Holds(const boost::posix_time::ptime& time) const
                        to.value_or(boost::posix_time::ptime(boost::date_time::max_date_time)));
 }
 
+std::string NotATimeText(const std::string& text)
+{
+    return "Not a time: " + text + " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)";
+}
+
 std::string NoSamplesText(const TimeBounds& range, const CSession& session)
 {
     return "No samples between " + TimeText(range.from.value_or(session.StartTime)) + " and "

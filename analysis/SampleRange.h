@@ -17,6 +17,9 @@ using RangeSampleIterator = std::vector<SamplePtr>::const_iterator;
 // no real date and time.
 std::optional<boost::posix_time::ptime> ParseRangeTime(std::string_view text);
 
+// "Not a time: TEXT", with the forms to write.
+std::string NotATimeText(const std::string& text);
+
 // Whether a sample of that time is kept by the range [from, to]: its time decodes and lies
 // between the ends, both included.
 bool TimeInRange(const boost::posix_time::ptime& time, const boost::posix_time::ptime& from,

@@ -219,6 +219,16 @@ void SessionAnalyzer::NextSession()
     m_setBits[0] = m_setBits[1] = 0;
 }
 
+CellActivity SessionStatistics::MaskTotal(int mask) const
+{
+    CellActivity total;
+    for (const CellActivity& cell : cells[mask]) {
+        total.events += cell.events;
+        total.onSeconds += cell.onSeconds;
+    }
+    return total;
+}
+
 SessionAnalysis AnalyzeSamples(AnalysisSampleIterator begin, AnalysisSampleIterator end)
 {
     SessionAnalyzer analyzer;

@@ -59,6 +59,8 @@ struct SessionStatistics
     std::array<std::array<CellActivity, AnalysisCellCount>, MaskKindCount> cells{};   // [mask][cell A..T]
 
     const CellActivity& Cell(MaskKind mask, int cell) const { return cells[static_cast<int>(mask)][cell]; }
+    // The events and on-seconds of every cell of the mask, added up.
+    CellActivity MaskTotal(int mask) const;
 };
 
 // A maximal run of consecutive samples with the cell's bit set: set at its first sample,

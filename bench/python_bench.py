@@ -124,7 +124,8 @@ def simulate_fleet(build, folder, count, records, per_folder=100):
 
 def bench_running_clusters(build, fleet, workers_list, runs):
     """kovelo.fleet.stats_csv on running local clusters of each size against kovelo-cli stats of
-    the same folder, taken in turn: ratios are of consecutive runs, then their median."""
+    the same folder, taken in turn: ratios are of consecutive runs, then their median. Gives
+    kovelo-cli's median."""
     from dask.distributed import Client
 
     import kovelo.fleet
@@ -146,13 +147,15 @@ def bench_running_clusters(build, fleet, workers_list, runs):
             cli_times.append(timed(lambda: run(cli)))
             for client, taken in zip(clients, times):
                 taken.append(timed(lambda: kovelo.fleet.stats_csv([fleet], client)))
-        print(f"  kovelo-cli stats FOLDER --format csv (every core)   {statistics.median(cli_times):8.3f}")
+        cli_time = statistics.median(cli_times)
+        print(f"  kovelo-cli stats FOLDER --format csv (every core)   {cli_time:8.3f}")
         for workers, taken in zip(workers_list, times):
             to_cli = [this / cli_time for this, cli_time in zip(taken, cli_times)]
             speed_up = [first / this for first, this in zip(times[0], taken)]
             print(f"  stats_csv on a running cluster of {workers} worker{'s' if workers > 1 else ' '} "
                   f"{statistics.median(taken):8.3f}   ratio to kovelo-cli {statistics.median(to_cli):5.2f}   "
                   f"speed-up {statistics.median(speed_up):5.2f}")
+        return cli_time
     finally:
         for client in clients:
             client.close()
@@ -165,9 +168,7 @@ def bench_fleet(build, folder, workers_list, runs=21):
     fleet = os.path.join(folder, "fleet")
     simulate_fleet(build, fleet, 1000, 2500)
     print(f"fleet statistics of 1,000 recordings of 50 KB (median seconds, {runs} runs each)")
-    bench_running_clusters(build, fleet, workers_list, runs)
-    cli = os.path.join(build, "cli", "kovelo-cli")
-    cli_time = median_seconds(lambda: run([cli, "stats", fleet, "--format", "csv", "--quiet"]), 5)
+    cli_time = bench_running_clusters(build, fleet, workers_list, runs)
     out = os.path.join(folder, "fleet.csv")
     for workers in workers_list:
         seconds = median_seconds(lambda: run(

@@ -35,11 +35,7 @@ void WriteCells(TableWriter& table, const SessionStatistics& statistics)
 {
     if (!table.Json()) {
         for (int mask = 0; mask < MaskKindCount; ++mask) {
-            CellActivity total;
-            for (const CellActivity& cell : statistics.cells[mask]) {
-                total.events += cell.events;
-                total.onSeconds += cell.onSeconds;
-            }
+            const CellActivity total = statistics.MaskTotal(mask);
             table.Field("events", total.events);
             table.Field("on_s", total.onSeconds);
         }

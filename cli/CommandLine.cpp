@@ -53,8 +53,6 @@ const char* const Footer =
     "on success and 2 when the arguments are wrong or a recording or file cannot be opened,\n"
     "read, used or written.\n";
 
-const char* const TimeAdvice = " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)";
-
 // What the options hold as given, checked once the line is parsed.
 struct GivenTexts
 {
@@ -164,7 +162,7 @@ bool TakeTime(const std::string& text, std::optional<boost::posix_time::ptime>& 
         return true;
     time = ParseRangeTime(text);
     if (!time)
-        problem = "Not a time: " + text + TimeAdvice;
+        problem = NotATimeText(text);
     return time.has_value();
 }
 

@@ -35,7 +35,7 @@ std::optional<pt::ptime> RangeTime(const py::object& value)
         const std::string text = value.cast<std::string>();
         const std::optional<pt::ptime> time = ParseRangeTime(text);
         if (!time)
-            throw py::value_error("Not a time: " + text + " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)");
+            throw py::value_error(NotATimeText(text));
         return time;
     }
     if (py::isinstance<py::int_>(value))
@@ -100,11 +100,7 @@ py::dict StatisticsColumns(const std::vector<StatisticsRow>& rows)
         std::int64_t* events = columns.Add<std::int64_t>(name + "_events");
         std::int64_t* on = columns.Add<std::int64_t>(name + "_on_s");
         for (const StatisticsRow& row : rows) {
-            CellActivity total;
-            for (const CellActivity& cell : row.statistics.cells[mask]) {
-                total.events += cell.events;
-                total.onSeconds += cell.onSeconds;
-            }
+            const CellActivity total = row.statistics.MaskTotal(mask);
             *events++ = total.events;
             *on++ = total.onSeconds;
         }
@@ -303,7 +299,7 @@ py::dict PyRecording::Samples(std::int64_t number, bool filter, const SampleRang
         {
             py::gil_scoped_release released;
             const std::lock_guard lock(m_mutex);
-        CheckOpen();
+            CheckOpen();
             RecordDecoder decoder(sampleColumns);
             const bool read = ReadSessionRecords(
                 m_opened.file, session, [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
@@ -335,7 +331,6 @@ py::dict PyRecording::Samples(std::int64_t number, bool filter, const SampleRang
 
 py::dict PyRecording::StatsOfEverySession()
 {
-    CheckOpen();
     std::vector<StatisticsRow> rows;
     {
         py::gil_scoped_release released;
@@ -349,7 +344,7 @@ py::dict PyRecording::StatsOfEverySession()
             [&](const SessionPtr& session) {
                 rows.push_back({static_cast<std::int64_t>(rows.size()) + 1, session->StartTime, session->EndTime,
                                 analyzer.Result().statistics});
-                analyzer = SessionAnalyzer(false);
+                analyzer.NextSession();
             },
             {},
             [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {

@@ -1,9 +1,11 @@
 """python3 -m kovelo.fleet: the statistics of many recordings as Dask tasks, in the bytes of
 kovelo-cli stats PATH... --format csv."""
 
-import os
+import signal
+import socket
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -145,8 +147,6 @@ def test_wrong_arguments_are_refused_before_any_cluster_starts():
 
 def test_a_client_that_is_not_the_default_one_is_waited_on_through_its_own_loop(fleet, cli, cluster):
     """Waited on through the default client's loop, each call stalled a second or more (or hung)."""
-    import time
-
     from dask.distributed import Client
 
     expected = cli_stats_csv(fleet)
@@ -172,10 +172,6 @@ def test_a_scheduler_address_that_is_not_one_is_named_in_one_line(fleet, address
 
 def test_an_interrupted_fleet_ends_quietly_and_writes_no_csv(fleet, tmp_path):
     """Interrupted while it waits for a scheduler that refuses it (Dask retries for 30 s)."""
-    import signal
-    import socket
-    import time
-
     with socket.socket() as refusing:
         refusing.bind(("127.0.0.1", 0))   # bound, never listening: connections are refused
         address = "tcp://127.0.0.1:%d" % refusing.getsockname()[1]
