@@ -4,8 +4,12 @@ with (where the build has it), and recordings built byte by byte."""
 import csv
 import io
 import os
+import pwd
+import shutil
 import struct
 import subprocess
+import tempfile
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -21,6 +25,37 @@ def simulate(path, *options):
         pytest.skip("KOVELO_SIMULATE names no simulator")
     subprocess.run([SIMULATE, *map(str, options), "-o", str(path)], check=True)
     return path
+
+
+def as_user(command):
+    """The command as nobody when the tests run as root, who may write any file."""
+    if os.geteuid() != 0:
+        return command
+    return ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *map(str, command)]
+
+
+@pytest.fixture
+def protected(demo):
+    """A folder of the user that as_user runs as, holding a copy of the demo recording, a
+    read-only file and a link to it; the names of the last two, and their bytes."""
+    folder = Path(tempfile.mkdtemp(prefix="kovelo-protected-"))
+    shutil.copyfile(demo, folder / "demo.kvd")
+    (folder / "kept.csv").write_bytes(b"keep me\n")
+    (folder / "kept.csv").chmod(0o444)
+    (folder / "link.csv").symlink_to("kept.csv")
+    if os.geteuid() == 0:
+        nobody = pwd.getpwnam("nobody")
+        for path in (folder, folder / "demo.kvd", folder / "kept.csv"):
+            os.chown(path, nobody.pw_uid, nobody.pw_gid)
+        os.lchown(folder / "link.csv", nobody.pw_uid, nobody.pw_gid)
+    yield folder
+    shutil.rmtree(folder)
+
+
+def assert_left_as_they_were(folder):
+    assert sorted(path.name for path in folder.iterdir()) == ["demo.kvd", "kept.csv", "link.csv"]
+    assert (folder / "kept.csv").read_bytes() == b"keep me\n"
+    assert os.readlink(folder / "link.csv") == "kept.csv"
 
 
 @pytest.fixture(scope="session")

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from conftest import CLI, simulate
+from conftest import CLI, as_user, assert_left_as_they_were, simulate
 
 pytest.importorskip("distributed")
 
@@ -184,3 +184,12 @@ def test_an_interrupted_fleet_ends_quietly_and_writes_no_csv(fleet, tmp_path):
     assert process.returncode == 130
     assert stdout == b"" and stderr == b""
     assert list(tmp_path.iterdir()) == []
+
+
+@pytest.mark.parametrize("target", ["kept.csv", "link.csv"])
+def test_a_read_only_csv_and_a_link_to_it_are_left_as_they_were(protected, target):
+    done = subprocess.run(as_user([sys.executable, "-m", "kovelo.fleet", protected / "demo.kvd", "-o",
+                                   protected / target]), capture_output=True, timeout=TIMEOUT)
+    assert done.returncode == 2
+    assert done.stderr.decode() == f"kovelo.fleet: Error opening {protected / target}\n"
+    assert_left_as_they_were(protected)

@@ -3,6 +3,8 @@
 import datetime
 import json
 import os
+import subprocess
+import sys
 import threading
 
 import numpy as np
@@ -10,7 +12,7 @@ import pandas as pd
 import pytest
 
 import kovelo
-from conftest import as_seconds, cli_table, kovelo_time, record, seconds_after
+from conftest import as_seconds, as_user, assert_left_as_they_were, cli_table, kovelo_time, record, seconds_after
 
 # Sessions of the demo recording worth a look: the first, a short one, the longest, the last.
 FIRST, SHORT, LONGEST, LAST = 1, 3, 18, 30
@@ -240,6 +242,17 @@ def test_export_csv_keeps_an_earlier_file_it_cannot_replace(rec, tmp_path):
     with pytest.raises(kovelo.RecordingError, match=f"^Error opening {target}$"):
         rec.export_csv(SHORT, target)
     assert target.is_dir()
+
+
+@pytest.mark.parametrize("target", ["kept.csv", "link.csv"])
+@pytest.mark.parametrize("method", ["export_csv", "extract"])
+def test_a_read_only_file_and_a_link_to_it_are_left_as_they_were(protected, method, target):
+    script = f"import sys, kovelo; kovelo.open(sys.argv[1]).{method}(1, sys.argv[2])"
+    done = subprocess.run(as_user([sys.executable, "-c", script, protected / "demo.kvd", protected / target]),
+                          capture_output=True)
+    assert done.returncode == 1
+    assert done.stderr.decode().splitlines()[-1] == f"kovelo._core.RecordingError: Error opening {protected / target}"
+    assert_left_as_they_were(protected)
 
 
 # Errors, in the program's own words
