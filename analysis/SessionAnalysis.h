@@ -4,12 +4,15 @@
 #include "recording/SampleDecode.h"
 #include "recording/Sample.h"
 #include "recording/SampleRecord.h"
+#include "recording/Segmentation.h"
 #include "recording/Session.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -25,7 +28,9 @@ enum class MaskKind
 inline constexpr int MaskKindCount = 2;
 inline constexpr int AnalysisCellCount = 20;
 
-// Lowest, mean (summed in file order) and highest value; all 0 for no samples.
+// Lowest, mean and highest value; all 0 for no samples. The mean is the sum (in file order)
+// divided by the count, kept within the lowest and highest, so equal values have their own
+// value as mean.
 struct ValueRange
 {
     double min = 0;
@@ -42,15 +47,21 @@ struct CellActivity
     bool operator==(const CellActivity&) const = default;
 };
 
+// The figures of a session's samples. A sample whose time does not decode is left out of all
+// but samples and undatedSamples, as if it were not there: the samples on either side of it
+// are neighbours. A step from one neighbour to the next of 0 to 5 seconds counts for the
+// duration, the charging, discharging or idle time (the charge rate of the sample it starts
+// from) and the on-time of the cells set at its start; a longer step is a gap in the recording
+// and counts only for gapSeconds; a step back counts for nothing.
 struct SessionStatistics
 {
     std::int64_t samples = 0;
-    // Whole seconds between consecutive samples whose times decode and step forwards; each
-    // step counts for the sample it starts from.
     std::int64_t durationSeconds = 0;
     std::int64_t chargingSeconds = 0;      // charge rate > 0
     std::int64_t dischargingSeconds = 0;   // charge rate < 0
     std::int64_t idleSeconds = 0;          // charge rate = 0
+    std::int64_t gapSeconds = 0;
+    std::int64_t undatedSamples = 0;
     ValueRange temperature;                // °C
     ValueRange stack;
     ValueRange chargeRate;
@@ -96,6 +107,8 @@ public:
     void Add(std::int64_t index, const SampleRecord& record);
     // The count records from firstIndex on, as the recording holds them (20 bytes each).
     void AddRecords(std::int64_t firstIndex, const unsigned char* bytes, std::int64_t count);
+    // Records as the segmentation reads them, their times decoded.
+    void AddRun(const RecordRun& run);
     void AddSamples(AnalysisSampleIterator begin, AnalysisSampleIterator end);
     // The analysis of the samples added so far.
     SessionAnalysis Result() const;
@@ -103,77 +116,111 @@ public:
     void NextSession();
 
 private:
-    // A cell's bit while it is set: the seconds counted when it was set, and its event.
-    struct Slot
+    // A cell's events and on-time; while its bit is set, the seconds counted when it was set,
+    // and its event.
+    struct CellFigures
     {
+        CellActivity activity;
         std::int64_t secondsAtSet = 0;
         std::size_t event = 0;
     };
 
-    static constexpr ValueRange NoValues = {std::numeric_limits<double>::infinity(), 0,
-                                            -std::numeric_limits<double>::infinity()};
+    // Before the first dated sample: the step to it is one back, which counts for nothing.
+    static constexpr std::int64_t NoSecondsYet = std::numeric_limits<std::int64_t>::max() / 2;
 
-    // Far below and far above any time of a sample, in seconds since 2000: a step from or to a
-    // time that does not decode is never positive.
-    static constexpr std::int64_t BeforeAnyTime = -(std::int64_t{1} << 61);
-    static constexpr std::int64_t AfterAnyTime = std::int64_t{1} << 61;
-
-    // The figures every sample changes, in two parts that each fit in registers: a run of
-    // samples is added a chunk at a time, first to a copy of the one in locals, then to a
-    // copy of the other.
-    struct TimeFigures
+    // The lowest and highest of whole numbers, met once at least.
+    struct WholeRange
     {
+        int lowest = 0;
+        unsigned span = 0;   // from the lowest to the highest
+
+        int Highest() const { return lowest + static_cast<int>(span); }
+        bool Holds(int value) const { return static_cast<unsigned>(value - lowest) <= span; }
+        void Include(int value)
+        {
+            const int highest = std::max(Highest(), value);
+            lowest = std::min(lowest, value);
+            span = static_cast<unsigned>(highest - lowest);
+        }
+    };
+
+    // The figures of the last dated sample and those every sample changes, copied into locals
+    // while plain samples are added.
+    struct Running
+    {
+        std::int64_t lastSeconds = NoSecondsYet;
         std::int64_t durationSeconds = 0;
-        std::int64_t chargingSeconds = 0;
-        std::int64_t dischargingSeconds = 0;
-        SampleDecode::SecondsDecoder seconds;
-        // The last sample's time (AfterAnyTime when it does not decode) and charge rate, for
-        // the step from it to the next.
-        std::int64_t lastSeconds = AfterAnyTime;
-        int lastChargeRate = 0;
-    };
-    struct ValueFigures
-    {
-        std::uint64_t flagSamples = 0;   // with flag I in the low half, with flag B in the high half
-        // Lowest and highest so far (none: infinities), and the sums.
-        ValueRange temperature = NoValues;
-        double temperatureSum = 0;
-        std::uint32_t stackRawLowest = ~0u;
-        std::uint32_t stackRawHighest = 0;
-        double stackSum = 0;
-        int chargeRateLowest = std::numeric_limits<int>::max();
-        int chargeRateHighest = std::numeric_limits<int>::min();
+        std::size_t rateClass = 0;   // of the charge rate, for the step from the sample
+        // Words 1 to 3 as read; the samples that follow mostly repeat them.
+        std::uint64_t cellWords = 0;
+        std::uint32_t word3 = 0;
+        std::uint16_t stackHalf = 0;   // the half of word 4 with the stack, as read
+        std::uint32_t stackRaw = 0;
         std::int64_t chargeRateSum = 0;
-        // The temperature of the last temperature bits met; consecutive samples often repeat them.
-        std::uint32_t temperatureBits = ~0u;
-        double lastTemperature = 0;
+        WholeRange chargeRates;
+    };
+    // The figures that change with word 3 or the stack alone. Their sums are added a run of
+    // samples with the same word 3 or stack at a time.
+    struct Runs
+    {
+        std::int64_t word3Samples = 0;   // since word 3 last changed, their figures not yet added
+        std::int64_t temperatureHundredths = 0;
+        std::uint64_t flagCount = 0;     // flag I in the low half, flag B in the high half
+        std::int64_t temperatureSum = 0;   // in hundredths, so that the sum is exact
+        WholeRange temperatures;
+        std::uint64_t flagSamples = 0;
+        std::int64_t stackSamples = 0;   // since the stack last changed
+        std::int64_t stackRawSum = 0;    // the stack by its raw value, so that the sum is exact
+        WholeRange stackRaws;
+
+        // The sums with the samples not yet added.
+        std::int64_t TemperatureSum() const { return temperatureSum + word3Samples * temperatureHundredths; }
+        std::uint64_t FlagSamples() const { return flagSamples + static_cast<std::uint64_t>(word3Samples) * flagCount; }
+    };
+    // A temperature decoded before, in hundredths, kept at the value of its bits (bits 16 to
+    // 25 of word 3); bits above any word's while none is kept.
+    struct KnownTemperature
+    {
+        std::uint64_t bits = ~std::uint64_t{0};
+        std::int64_t hundredths = 0;
     };
 
-    template <typename IndexAt, typename RecordAt>
-    void AddRun(std::int64_t count, IndexAt indexAt, RecordAt recordAt);
-    void AddTime(TimeFigures& figures, std::int64_t index, const SampleRecord& record);
-    void AddValues(ValueFigures& figures, const SampleRecord& record);
-    // The events of the cells whose bits changed with the sample of that index and word 0.
-    void FollowCells(std::int64_t index, std::uint32_t word0, std::uint32_t ocBits, std::uint32_t odcBits,
-                     std::int64_t durationSeconds);
-    void Set(MaskKind mask, int cell, std::int64_t index, std::uint32_t word0, std::int64_t durationSeconds);
-    void Clear(MaskKind mask, int cell, std::int64_t index, std::uint32_t word0, std::int64_t durationSeconds);
+    template <bool Segmented, typename Records>
+    void AddDecoded(const Records& records, const std::int64_t* seconds, std::int64_t count);
+    template <typename Records>
+    void AddUndecoded(const Records& records, std::int64_t count);
+    template <bool StepsPlain, typename Records>
+    std::int64_t AddPlain(const Records& records, const std::int64_t* seconds, std::int64_t i, std::int64_t count);
+    template <typename Records>
+    void AddSpecial(const Records& records, const std::int64_t* seconds, std::int64_t i);
+    static WholeRange QuietChargeRates(const WholeRange& met, std::size_t rateClass);
+    // What a dated sample adds: the step to it, its changed word 3 and its changed stack.
+    void AddStep(Running& r, std::int64_t seconds, std::int64_t step);
+    bool TakeWord3(std::uint32_t word3, std::int64_t hundredths, std::int64_t samplesBefore);
+    void TakeStack(std::uint32_t stackRaw, std::int64_t samplesBefore);
+    // Where the temperature of the bits is kept once decoded, and decoded there if need be.
+    const KnownTemperature& KnownAt(std::uint32_t temperatureBits) const;
+    const KnownTemperature& Known(std::uint32_t temperatureBits);
+    // The events of the cells whose bits changed with the sample of that index and word 0; the
+    // cells of OC in the low half, of ODC in the high half.
+    void FollowCells(std::int64_t index, std::uint32_t word0, std::uint64_t cells, std::int64_t durationSeconds);
+    void SetEvent(CellFigures& figures, int bit, std::int64_t index, std::uint32_t word0);
+    static void ClearEvent(CellEvent& event, std::int64_t index, std::uint32_t word0, std::int64_t seconds);
 
     bool m_collectEvents;
     std::int64_t m_samples = 0;
-    TimeFigures m_time;
-    ValueFigures m_values;
-    std::array<std::array<CellActivity, AnalysisCellCount>, MaskKindCount> m_cells{};
+    Running m_running;
+    Runs m_runs;
+    std::int64_t m_gapSeconds = 0;
+    std::int64_t m_undatedSamples = 0;
+    std::int64_t m_rateSeconds[3] = {};   // at a charge rate of 0, above 0, below 0
+    SampleDecode::SecondsDecoder m_seconds;
     std::vector<CellEvent> m_events;
-    std::array<std::array<Slot, AnalysisCellCount>, MaskKindCount> m_slots{};
-    std::uint32_t m_setBits[MaskKindCount] = {0, 0};
-    // Temperatures decoded so far, at a hash of their bits: a session has few of them.
-    struct KnownTemperature
-    {
-        std::uint32_t bits = ~0u;
-        double temperature = 0;
-    };
-    std::array<KnownTemperature, 256> m_knownTemperatures{};
+    // At a cell's bit in the cells of both masks.
+    std::array<CellFigures, 64> m_cellFigures{};
+    std::uint64_t m_setCells = 0;
+    // Temperatures decoded so far: a session has few.
+    std::array<KnownTemperature, 1024> m_knownTemperatures{};
 };
 
 // The analysis of raw samples, as a session document holds them.
@@ -182,3 +229,10 @@ SessionAnalysis AnalyzeSamples(AnalysisSampleIterator begin, AnalysisSampleItera
 // The analysis of the session read from the recording, record by record, without a sample
 // object per record; none when its records cannot be read whole.
 std::optional<SessionAnalysis> AnalyzeSession(CFileMgr& file, const CSession& session, bool collectEvents = true);
+
+using StatisticsSink = std::function<void(const SessionPtr& session, const SessionStatistics& statistics)>;
+
+// Cuts the recording into sessions and hands each, with its statistics, to the sink as the
+// segmentation finds it: one pass over the file, in constant memory.
+SegmentationEnd AnalyzeEverySession(CFileMgr& file, const StatisticsSink& sink,
+                                    const SegmentationProgress& progress = {});

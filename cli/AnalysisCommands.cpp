@@ -1,5 +1,4 @@
 #include "analysis/AnalysisText.h"
-#include "analysis/AnalysisPipeline.h"
 #include "analysis/SessionAnalysis.h"
 #include "cli/CliOutput.h"
 #include "cli/Command.h"
@@ -58,7 +57,16 @@ void WriteCells(TableWriter& table, const SessionStatistics& statistics)
 const std::string_view StatisticsColumns[] = {
     "number", "start", "end", "samples", "duration_s", "temperature_min", "temperature_mean", "temperature_max",
     "stack_min", "stack_mean", "stack_max", "charge_rate_min", "charge_rate_mean", "charge_rate_max", "charging_s",
-    "discharging_s", "idle_s", "flag_i_samples", "flag_b_samples", "oc_events", "oc_on_s", "odc_events", "odc_on_s"};
+    "discharging_s", "idle_s", "flag_i_samples", "flag_b_samples", "oc_events", "oc_on_s", "odc_events", "odc_on_s",
+    "gap_s", "undated_samples"};
+
+// Left out of the records' figures: the gaps' seconds and the samples whose time does not
+// decode. In JSON beside the durations, in tsv and csv after the other columns.
+void WriteLeftOut(TableWriter& table, const SessionStatistics& statistics)
+{
+    table.Field("gap_s", statistics.gapSeconds);
+    table.Field("undated_samples", statistics.undatedSamples);
+}
 
 void BeginStatistics(TableWriter& table, const std::string& path)
 {
@@ -82,9 +90,13 @@ void WriteStatistics(TableWriter& table, std::int64_t number, const CSession& se
     table.Field("charging_s", statistics.chargingSeconds);
     table.Field("discharging_s", statistics.dischargingSeconds);
     table.Field("idle_s", statistics.idleSeconds);
+    if (table.Json())
+        WriteLeftOut(table, statistics);
     table.Field("flag_i_samples", statistics.flagISamples);
     table.Field("flag_b_samples", statistics.flagBSamples);
     WriteCells(table, statistics);
+    if (!table.Json())
+        WriteLeftOut(table, statistics);
     table.EndRow();
 }
 
@@ -93,8 +105,7 @@ void WriteStatistics(TableWriter& table, std::int64_t number, const CSession& se
 const std::span<const std::string_view> StatisticsTableColumns = StatisticsColumns;
 
 // Each session is analysed and written as the segmentation finds it, from the records it
-// reads: one pass over the file, in constant memory. A recording read alone is analysed on a
-// second thread while the segmentation reads on.
+// reads: one pass over the file, in constant memory.
 bool WriteStatisticsTable(const RecordingJob& job)
 {
     OpenedRecording opened;
@@ -102,32 +113,14 @@ bool WriteStatisticsTable(const RecordingJob& job)
         return false;
     BeginStatistics(job.table, job.path);
     std::int64_t number = 0;
-    const auto write = [&](const SessionPtr& session, const SessionStatistics& statistics) {
-        WriteStatistics(job.table, ++number, *session, statistics);
-    };
-    bool read = false;
-    if (job.alone) {
-        AnalysisPipeline pipeline(write);
-        read = SegmentCliRecording(
-            opened, [&](const SessionPtr& session) { pipeline.EndSession(session); },
-            [&](std::int64_t, const unsigned char* bytes, std::int64_t count) { pipeline.AddRecords(bytes, count); },
-            job.progress, job.nameFile);
-        pipeline.Finish();
-    } else {
-        SessionAnalyzer analyzer(false);
-        read = SegmentCliRecording(
-            opened,
-            [&](const SessionPtr& session) {
-                write(session, analyzer.Result().statistics);
-                analyzer.NextSession();
-            },
-            [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
-                analyzer.AddRecords(first, bytes, count);
-            },
-            job.progress, job.nameFile);
-    }
+    const SegmentationEnd end = AnalyzeEverySession(
+        opened.file,
+        [&](const SessionPtr& session, const SessionStatistics& statistics) {
+            WriteStatistics(job.table, ++number, *session, statistics);
+        },
+        job.progress);
     job.table.End();
-    return read;
+    return ReportSegmentationEnd(end, opened, job.nameFile);
 }
 
 namespace {
@@ -220,19 +213,24 @@ const Command StatsCommand = {
     "Statistics of every session of each recording, each written as soon as it is found, or\n"
     "of session N of one recording; one row a session:\n"
     "  number, start, end, samples  as sessions lists them\n"
-    "  duration_s      seconds covered: the forward steps between samples whose times\n"
-    "                  decode, summed\n"
+    "  duration_s      seconds recorded: the steps of 0 to 5 s from one sample to the\n"
+    "                  next, summed\n"
     "  temperature_min, temperature_mean, temperature_max  in degrees C, and the same for\n"
-    "                  stack_ and charge_rate_\n"
+    "                  stack_ and charge_rate_; a mean lies between its min and max\n"
     "  charging_s, discharging_s, idle_s  the seconds at a charge rate above, below and at\n"
     "                  0; a step counts for the rate of its first sample\n"
     "  flag_i_samples, flag_b_samples  the samples with flag I, with flag B\n"
     "  oc_events, oc_on_s, odc_events, odc_on_s  the cell events of each mask (see events)\n"
     "                  and the seconds they last, summed over cells A to T\n"
+    "  gap_s           seconds of steps longer than 5 s (only the step after a session's\n"
+    "                  first sample can be one): a gap, counted for nothing else\n"
+    "  undated_samples samples whose time does not read: left out of every other figure\n"
+    "                  but samples, as if they were not there\n"
     "With more than one recording, or a folder, a File column comes first.\n"
     "JSON: {\"file\": FILE, \"sessions\": [{\"number\", \"start\", \"end\", \"samples\",\n"
     "\"duration_s\", \"temperature\": {\"min\", \"mean\", \"max\"}, \"stack\": {...},\n"
-    "\"charge_rate\": {...}, \"charging_s\", \"discharging_s\", \"idle_s\", \"flag_i_samples\",\n"
+    "\"charge_rate\": {...}, \"charging_s\", \"discharging_s\", \"idle_s\", \"gap_s\",\n"
+    "\"undated_samples\", \"flag_i_samples\",\n"
     "\"flag_b_samples\", \"cells\": {\"OC\": {\"A\": {\"events\", \"on_s\"}, ... \"T\": {...}},\n"
     "\"ODC\": {...}}}]}: each cell on its own; {\"files\": [{\"file\", \"sessions\"}, ...]} for\n"
     "many recordings.\n"

@@ -53,10 +53,15 @@ bool OpenCliRecording(const std::string& path, OpenedRecording& opened, bool nam
     return error.empty();
 }
 
-bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer,
-                         const SegmentationProgress& progress, bool nameFile)
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const SegmentationProgress& progress,
+                         bool nameFile)
 {
-    switch (SegmentSessions(opened.file, sink, progress, observer)) {
+    return ReportSegmentationEnd(SegmentSessions(opened.file, sink, progress), opened, nameFile);
+}
+
+bool ReportSegmentationEnd(SegmentationEnd end, const OpenedRecording& opened, bool nameFile)
+{
+    switch (end) {
     case SegmentationEnd::Complete:
         return true;
     case SegmentationEnd::LoneFinalSample:

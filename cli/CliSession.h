@@ -20,9 +20,12 @@ bool OpenCliRecording(const std::string& path, OpenedRecording& opened, bool nam
 
 // Cuts the opened recording into sessions for the sink, writing the user's messages to
 // standard error (a lone final sample is only a warning). False when it cannot be read.
-// The observer, when given, is told every record before its session reaches the sink.
-bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const RecordObserver& observer = {},
-                         const SegmentationProgress& progress = {}, bool nameFile = false);
+bool SegmentCliRecording(OpenedRecording& opened, const SessionSink& sink, const SegmentationProgress& progress = {},
+                         bool nameFile = false);
+
+// Writes the user's message of how the segmentation of the opened recording ended, as
+// SegmentCliRecording does; false when it could not be read.
+bool ReportSegmentationEnd(SegmentationEnd end, const OpenedRecording& opened, bool nameFile);
 
 // Opens and segments the file, keeping its sessions. False after a message, as above.
 bool LoadRecording(const std::string& path, CliRecording& recording);

@@ -45,7 +45,7 @@ int RunOverRecordings(const SessionArguments& arguments, std::span<const std::st
             });
             TableWriter part(partOut, arguments.format, {many, paths[i]});
             std::int64_t told = 0;
-            const RecordingJob job{paths[i], part, many, paths.size() == 1, [&](std::int64_t done, std::int64_t) {
+            const RecordingJob job{paths[i], part, many, [&](std::int64_t done, std::int64_t) {
                                        progress.AddBytes((done - told) * SampleRecord::Size);
                                        told = done;
                                        return true;

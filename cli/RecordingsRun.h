@@ -16,7 +16,6 @@ struct RecordingJob
     const std::string& path;
     TableWriter& table;
     bool nameFile;   // one of many: messages about it name it
-    bool alone;      // the only recording: its table may take a thread of its own
     SegmentationProgress progress;
 };
 

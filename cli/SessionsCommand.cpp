@@ -29,7 +29,7 @@ bool ListSessions(const RecordingJob& job)
             table.Field("samples", std::int64_t{session->SampleCount});
             table.EndRow();
         },
-        {}, job.progress, job.nameFile);
+        job.progress, job.nameFile);
     table.End();
     return read;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "recording/SampleText.h"
+#include "recording/ShortestText.h"
 
 #include <charconv>
 
@@ -188,18 +189,38 @@ void TableWriter::Field(std::string_view key, std::int64_t value)
 {
     if (Dropped())
         return;
-    Key(key);
-    char digits[24];
-    m_out.Pending().append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    char text[32];
+    char* const digits = NumberStart(key, text);
+    Append(text, std::to_chars(digits, text + sizeof text, value).ptr);
 }
 
 void TableWriter::Field(std::string_view key, double value)
 {
     if (Dropped())
         return;
-    Key(key);
-    char digits[32];
-    m_out.Pending().append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    char text[40];
+    Append(text, WriteShortest(NumberStart(key, text), value));
+}
+
+// Where a number's text goes in the buffer, after its separator in tsv and csv (a number
+// needs no quotes); in JSON the key is written first.
+char* TableWriter::NumberStart(std::string_view key, char* buffer)
+{
+    if (Json()) {
+        Key(key);
+        return buffer;
+    }
+    if (m_first) {
+        m_first = false;
+        return buffer;
+    }
+    *buffer = m_format == TableFormat::Tsv ? '\t' : ',';
+    return buffer + 1;
+}
+
+void TableWriter::Append(const char* begin, const char* end)
+{
+    m_out.Pending().append(begin, static_cast<std::size_t>(end - begin));
 }
 
 void TableWriter::Field(std::string_view key, std::string_view text)

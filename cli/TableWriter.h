@@ -81,6 +81,8 @@ private:
     void Open(std::string_view key, char bracket);
     void Key(std::string_view key);
     void Text(std::string_view text);
+    char* NumberStart(std::string_view key, char* buffer);
+    void Append(const char* begin, const char* end);
 
     void Header(std::span<const std::string_view> columns, bool fileColumn);
 

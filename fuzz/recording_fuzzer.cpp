@@ -1,6 +1,7 @@
 // A recording's bytes through open, segmentation, every session's samples, Filter, every
-// text and CSV line, and extraction.
+// text and CSV line, extraction, and the analysis held to its definitions.
 
+#include "analysis/SessionAnalysis.h"
 #include "export/SessionFiles.h"
 #include "fuzz/FuzzCheck.h"
 #include "recording/RecordingFile.h"
@@ -11,6 +12,8 @@
 #include "recording/SummaryBuilder.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,11 +51,76 @@ std::string Csv(const std::vector<SamplePtr>& samples)
     return csv;
 }
 
-// The session's samples, its summaries and its extraction, each checked against the file.
-void CheckSession(OpenedRecording& opened, const CSession& session, const std::string& bytes)
+bool SameFigures(const SessionStatistics& a, const SessionStatistics& b, bool counts = true)
+{
+    const auto same = [](const ValueRange& x, const ValueRange& y) {
+        return x.min == y.min && x.mean == y.mean && x.max == y.max;
+    };
+    return (!counts || (a.samples == b.samples && a.undatedSamples == b.undatedSamples))
+        && a.durationSeconds == b.durationSeconds && a.chargingSeconds == b.chargingSeconds
+        && a.dischargingSeconds == b.dischargingSeconds && a.idleSeconds == b.idleSeconds
+        && a.gapSeconds == b.gapSeconds && a.flagISamples == b.flagISamples && a.flagBSamples == b.flagBSamples
+        && same(a.temperature, b.temperature) && same(a.stack, b.stack) && same(a.chargeRate, b.chargeRate)
+        && a.cells == b.cells;
+}
+
+bool SameEvents(const std::vector<CellEvent>& a, const std::vector<CellEvent>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CellEvent& x, const CellEvent& y) {
+        return x.mask == y.mask && x.cell == y.cell && x.setIndex == y.setIndex && x.clearIndex == y.clearIndex
+            && x.durationSeconds == y.durationSeconds && x.setTime == y.setTime && x.clearTime == y.clearTime;
+    });
+}
+
+// What holds of every analysis: the durations add up, each mean lies within its range, and
+// the cells' figures are those of their events.
+void CheckDefinitions(const SessionAnalysis& analysis)
+{
+    const SessionStatistics& s = analysis.statistics;
+    FUZZ_CHECK(s.chargingSeconds + s.dischargingSeconds + s.idleSeconds == s.durationSeconds);
+    FUZZ_CHECK(s.durationSeconds >= 0 && s.gapSeconds >= 0);
+    FUZZ_CHECK(s.undatedSamples >= 0 && s.undatedSamples <= s.samples);
+    for (const ValueRange& range : {s.temperature, s.stack, s.chargeRate})
+        FUZZ_CHECK(range.min <= range.mean && range.mean <= range.max);
+    std::array<std::array<CellActivity, AnalysisCellCount>, MaskKindCount> cells{};
+    for (const CellEvent& event : analysis.events) {
+        CellActivity& cell = cells[static_cast<int>(event.mask)][event.cell];
+        ++cell.events;
+        cell.onSeconds += event.durationSeconds;
+        FUZZ_CHECK(event.durationSeconds >= 0 && event.durationSeconds <= s.durationSeconds);
+    }
+    FUZZ_CHECK(cells == s.cells);
+}
+
+// The session's analysis streamed from the file, from its samples and as the segmentation
+// read it agree; its samples whose time decodes give the same figures alone.
+void CheckAnalysis(OpenedRecording& opened, const CSession& session, const std::vector<SamplePtr>& samples,
+                   const SessionStatistics& segmented)
+{
+    const SessionAnalysis fromSamples = AnalyzeSamples(samples.begin(), samples.end());
+    CheckDefinitions(fromSamples);
+    const std::optional<SessionAnalysis> streamed = AnalyzeSession(opened.file, session);
+    FUZZ_CHECK(streamed);
+    FUZZ_CHECK(SameFigures(streamed->statistics, fromSamples.statistics));
+    FUZZ_CHECK(SameEvents(streamed->events, fromSamples.events));
+    FUZZ_CHECK(SameFigures(segmented, fromSamples.statistics));
+    std::vector<SamplePtr> dated;
+    std::copy_if(samples.begin(), samples.end(), std::back_inserter(dated),
+                 [](const SamplePtr& sample) { return !sample->GetTime().is_not_a_date_time(); });
+    const SessionAnalysis datedAlone = AnalyzeSamples(dated.begin(), dated.end());
+    FUZZ_CHECK(SameFigures(datedAlone.statistics, fromSamples.statistics, false));
+    FUZZ_CHECK(SameEvents(datedAlone.events, fromSamples.events));
+    FUZZ_CHECK(fromSamples.statistics.undatedSamples == static_cast<std::int64_t>(samples.size() - dated.size()));
+}
+
+// The session's samples, its summaries, its extraction and its analysis, each checked against
+// the file.
+void CheckSession(OpenedRecording& opened, const CSession& session, const SessionStatistics& segmented,
+                  const std::string& bytes)
 {
     std::vector<SamplePtr> samples;
     FUZZ_CHECK(ReadSessionSamples(opened.file, session, samples));
+    CheckAnalysis(opened, session, samples, segmented);
     FUZZ_CHECK(samples.size() == static_cast<std::size_t>(session.SampleCount));
     for (const SamplePtr& sample : samples)
         FormatEveryText(*sample);
@@ -95,8 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::vector<SessionPtr> sessions;
+    std::vector<SessionStatistics> segmented;
     const SegmentationEnd end =
-        SegmentSessions(opened.file, [&sessions](const SessionPtr& session) { sessions.push_back(session); });
+        AnalyzeEverySession(opened.file, [&](const SessionPtr& session, const SessionStatistics& statistics) {
+            sessions.push_back(session);
+            segmented.push_back(statistics);
+        });
     FUZZ_CHECK(end == SegmentationEnd::Complete || end == SegmentationEnd::LoneFinalSample);
 
     // Sessions are contiguous, at least two samples long, and cover every record but a lone last one.
@@ -113,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(next == (end == SegmentationEnd::LoneFinalSample ? count - 1 : count));
 
-    for (const SessionPtr& session : sessions)
-        CheckSession(opened, *session, bytes);
+    for (std::size_t i = 0; i < sessions.size(); ++i)
+        CheckSession(opened, *sessions[i], segmented[i], bytes);
     return 0;
 }

@@ -60,36 +60,34 @@ constexpr std::int16_t ChargeRate(std::uint32_t word4)
     return static_cast<std::int16_t>(static_cast<std::int32_t>(word4 << 21) >> 21);
 }
 
-// SecondsSince2000 of a record's word 0, when its date decodes.
-struct DecodedSeconds
-{
-    bool valid = false;
-    std::int64_t seconds = 0;
-};
+// The day's start SecondsDecoder takes for a date that does not decode: with any time of day
+// added, still negative and far below every time that decodes.
+constexpr std::int64_t UndatedSeconds = -(std::int64_t{1} << 62);
 
 // The seconds of the hour of word 0 (its bits 0-4), and of its minute and second (bits
 // 16-27): SecondsOfDay from two tables.
 extern const std::array<std::int32_t, 32> HourSeconds;
 extern const std::array<std::int32_t, 4096> MinuteAndSecondSeconds;
 
-// SecondsSince2000 of record after record, reusing the day's start while the date bits repeat.
+// SecondsSince2000 of record after record, reusing the day's start while the date bits
+// repeat; negative (about UndatedSeconds) when the date does not decode.
 class SecondsDecoder
 {
 public:
-    DecodedSeconds Of(std::uint32_t word0)
+    std::int64_t Of(std::uint32_t word0)
     {
         const std::uint32_t date = word0 & DateBits;
         if (date != m_date) {
             m_date = date;
             std::int64_t days = 0;   // a local, so that a decoder kept in locals stays there
-            m_dayStart = DaysSince2000(word0, days) ? days * 86400 : -1;
+            m_dayStart = DaysSince2000(word0, days) ? days * 86400 : UndatedSeconds;
         }
-        return {m_dayStart >= 0, m_dayStart + HourSeconds[word0 & 0x1F] + MinuteAndSecondSeconds[(word0 >> 16) & 0xFFF]};
+        return m_dayStart + HourSeconds[word0 & 0x1F] + MinuteAndSecondSeconds[(word0 >> 16) & 0xFFF];
     }
 
 private:
     std::uint32_t m_date = ~DateBits;   // matches no date: nothing decoded yet
-    std::int64_t m_dayStart = -1;       // seconds since 2000 at the date's start; -1 when it does not decode
+    std::int64_t m_dayStart = UndatedSeconds;   // seconds since 2000 at the date's start
 };
 
 } // namespace SampleDecode

@@ -22,13 +22,13 @@ SamplePtr SampleAt(std::int64_t index, const unsigned char* record)
     return boost::make_shared<CSample>(static_cast<std::int32_t>(index), RecordFromBytes(record));
 }
 
-// The records of a file, read from the start one block at a time. The record just before
-// the current block stays at hand.
+// The records of a file, read from the start one block at a time, with the seconds of each
+// record of the block. The record just before the current block stays at hand.
 class RecordBlocks
 {
 public:
     RecordBlocks(std::istream* stream, std::int64_t blockRecords)
-        : m_stream(stream), m_bytes(blockRecords * SampleRecord::Size)
+        : m_stream(stream), m_bytes(blockRecords * SampleRecord::Size), m_seconds(blockRecords)
     {
         if (m_stream) {
             m_stream->clear();
@@ -48,7 +48,21 @@ public:
         if (!m_stream)
             return false;
         m_stream->read(reinterpret_cast<char*>(m_bytes.data()), size);
-        return m_stream->gcount() == size;
+        if (m_stream->gcount() != size)
+            return false;
+        const unsigned char* record = m_bytes.data();
+        for (std::int64_t i = 0; i < count; ++i, record += SampleRecord::Size)
+            m_seconds[i] = m_decoder.Of(WordFromBytes(record));
+        return true;
+    }
+
+    // The seconds of a record of the current block.
+    std::int64_t Seconds(std::int64_t index) const { return m_seconds[index - m_start]; }
+
+    // Records of the current block from first on.
+    RecordRun Run(std::int64_t first, std::int64_t count) const
+    {
+        return {first, Record(first), &m_seconds[first - m_start], count};
     }
 
     // A record of the current block, or the one just before it.
@@ -60,38 +74,37 @@ public:
 private:
     std::istream* m_stream;
     std::vector<unsigned char> m_bytes;
+    std::vector<std::int64_t> m_seconds;
+    SampleDecode::SecondsDecoder m_decoder;
     unsigned char m_before[SampleRecord::Size] = {};
     std::int64_t m_start = 0;
     std::int64_t m_count = 0;
 };
 
-using SampleSecond = SampleDecode::DecodedSeconds;
-
-bool IsBreak(const SampleSecond& before, const SampleSecond& after)
+bool IsBreak(std::int64_t before, std::int64_t after)
 {
-    if (!before.valid || !after.valid)
-        return true;
-    const std::int64_t step = after.seconds - before.seconds;
-    return step < 0 || step > LongestStepSeconds;
+    return before < 0 || after < 0 || static_cast<std::uint64_t>(after - before) > LongestStepSeconds;
 }
 
 // Tells an observer the records of the current block up to a given one, each once.
 class RecordTeller
 {
 public:
-    RecordTeller(const RecordBlocks& blocks, const RecordObserver& observer) : m_blocks(blocks), m_observer(observer) {}
+    RecordTeller(const RecordBlocks& blocks, const RecordRunObserver& observer) : m_blocks(blocks), m_observer(observer)
+    {
+    }
 
     void TellTo(std::int64_t last)
     {
         if (!m_observer || last < m_next)
             return;
-        m_observer(m_next, m_blocks.Record(m_next), last - m_next + 1);
+        m_observer(m_blocks.Run(m_next, last - m_next + 1));
         m_next = last + 1;
     }
 
 private:
     const RecordBlocks& m_blocks;
-    const RecordObserver& m_observer;
+    const RecordRunObserver& m_observer;
     std::int64_t m_next = 0;   // the first record not told yet
 };
 
@@ -105,7 +118,7 @@ public:
     {
     }
 
-    void Take(std::int64_t index, const SampleSecond& time)
+    void Take(std::int64_t index, std::int64_t time)
     {
         if (m_hasSecond) {
             if (IsBreak(m_previous, time)) {
@@ -142,26 +155,24 @@ private:
     RecordTeller& m_teller;
     SamplePtr m_first;
     bool m_hasSecond = false;
-    SampleSecond m_previous;
+    std::int64_t m_previous = 0;
 };
 
 } // namespace
 
 SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const SegmentationProgress& progress,
-                                const RecordObserver& observer)
+                                const RecordRunObserver& observer)
 {
     const std::int64_t count = file.SampleCount;
     RecordBlocks blocks(file.Stream, std::min(count, SegmentationBlockRecords));
     RecordTeller teller(blocks, observer);
     SessionCutter cutter(blocks, sink, teller);
-    SampleDecode::SecondsDecoder decoder;
     for (std::int64_t start = 0; start < count; start += SegmentationBlockRecords) {
         const std::int64_t size = std::min(SegmentationBlockRecords, count - start);
         if (!blocks.ReadNext(size))
             return SegmentationEnd::ReadError;
-        const unsigned char* record = blocks.Record(start);
-        for (std::int64_t index = start; index < start + size; ++index, record += SampleRecord::Size)
-            cutter.Take(index, decoder.Of(WordFromBytes(record)));
+        for (std::int64_t index = start; index < start + size; ++index)
+            cutter.Take(index, blocks.Seconds(index));
         teller.TellTo(start + size - 1);
         if (progress && !progress(start + size, count))
             return SegmentationEnd::Cancelled;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "recording/FileMgr.h"
-#include "recording/SampleIo.h"
 #include "recording/Session.h"
 
+#include <cstdint>
 #include <functional>
 
 enum class SegmentationEnd
@@ -18,6 +18,18 @@ enum class SegmentationEnd
 constexpr std::int64_t SegmentationBlockRecords = 16384;
 
 using SessionSink = std::function<void(const SessionPtr&)>;
+
+// Consecutive records as the segmentation reads them: the first one's index in the recording,
+// their bytes (20 each), each one's seconds since 2000 as SampleDecode::SecondsDecoder gives
+// them (negative when its time does not decode), and how many.
+struct RecordRun
+{
+    std::int64_t first = 0;
+    const unsigned char* bytes = nullptr;
+    const std::int64_t* seconds = nullptr;
+    std::int64_t count = 0;
+};
+using RecordRunObserver = std::function<void(const RecordRun&)>;
 // Told the records read so far and the file's record count after each block; false stops.
 using SegmentationProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
@@ -27,4 +39,4 @@ using SegmentationProgress = std::function<bool(std::int64_t done, std::int64_t 
 // given, is told every record once, in file order; a session reaches the sink only after all
 // its records were told.
 SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const SegmentationProgress& progress = {},
-                                const RecordObserver& observer = {});
+                                const RecordRunObserver& observer = {});

@@ -13,8 +13,8 @@ packages=(
   xvfb xauth x11-utils openbox
   desktop-file-utils shared-mime-info libxml2-utils
   dpkg-dev file time lintian bash-completion
-  clang libfuzzer-14-dev
-  libcli11-dev
+  clang libfuzzer-14-dev valgrind
+  libcli11-dev libfmt-dev
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
 )
 

@@ -629,7 +629,7 @@ namespace {
 const std::string StatsHeader =
     "number\tstart\tend\tsamples\tduration_s\ttemperature_min\ttemperature_mean\ttemperature_max\tstack_min\t"
     "stack_mean\tstack_max\tcharge_rate_min\tcharge_rate_mean\tcharge_rate_max\tcharging_s\tdischarging_s\tidle_s\t"
-    "flag_i_samples\tflag_b_samples\toc_events\toc_on_s\todc_events\todc_on_s\n";
+    "flag_i_samples\tflag_b_samples\toc_events\toc_on_s\todc_events\todc_on_s\tgap_s\tundated_samples\n";
 const std::string EventsHeader = "mask\tcell\tset\tset_index\tclear\tclear_index\tduration_s\n";
 
 std::string Tabs(std::string text, char separator)
@@ -675,7 +675,8 @@ std::string StatisticsJson(std::int64_t number, const CSession& session, const S
                      + Pair("duration_s", s.durationSeconds) + "," + RangeJson("temperature", s.temperature) + ","
                      + RangeJson("stack", s.stack) + "," + RangeJson("charge_rate", s.chargeRate) + ","
                      + Pair("charging_s", s.chargingSeconds) + "," + Pair("discharging_s", s.dischargingSeconds) + ","
-                     + Pair("idle_s", s.idleSeconds) + "," + Pair("flag_i_samples", s.flagISamples) + ","
+                     + Pair("idle_s", s.idleSeconds) + "," + Pair("gap_s", s.gapSeconds) + ","
+                     + Pair("undated_samples", s.undatedSamples) + "," + Pair("flag_i_samples", s.flagISamples) + ","
                      + Pair("flag_b_samples", s.flagBSamples) + ",\"cells\":{";
     for (int mask = 0; mask < MaskKindCount; ++mask) {
         json += mask == 0 ? "\"OC\":{" : ",\"ODC\":{";
@@ -706,6 +707,15 @@ std::string Document(const std::string& leading, const std::string& key, const s
     for (std::size_t i = 0; i < rows.size(); ++i)
         json += (i > 0 ? ",\n" : "\n") + rows[i];
     return json + (rows.empty() ? "]}\n" : "\n]}\n");
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 struct AnalysedSession
@@ -749,10 +759,10 @@ TEST(Cli, StatsAndEventsOfAHandBuiltRecording)
 {
     TempDir dir;
     const std::string path = dir.Write("r.kvd", RecordingBytes(TwoSessions()));
-    const std::string first = "1\t2016-Mar-07 10:00:00\t2016-Mar-07 10:00:02\t3\t2\t23.04\t24.346666666666664\t25\t"
-                              "0\t21.666666666666668\t33\t-1024\t-340.6666666666667\t5\t1\t1\t0\t1\t1\t2\t2\t1\t0\n";
-    const std::string second =
-        "2\t2016-Mar-07 10:00:10\t2016-Mar-07 10:00:11\t2\t1\t25\t25\t25\t33\t33\t33\t0\t0\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\n";
+    const std::string first = "1\t2016-Mar-07 10:00:00\t2016-Mar-07 10:00:02\t3\t2\t23.04\t24.346666666666668\t25\t"
+                              "0\t21.666666666666668\t33\t-1024\t-340.6666666666667\t5\t1\t1\t0\t1\t1\t2\t2\t1\t0\t0\t0\n";
+    const std::string second = "2\t2016-Mar-07 10:00:10\t2016-Mar-07 10:00:11\t2\t1\t25\t25\t25\t33\t33\t33\t0\t0\t0\t0\t0"
+                               "\t1\t0\t0\t0\t0\t0\t0\t0\t0\n";
     const std::string events = "OC\tA\t2016-Mar-07 10:00:00\t0\t2016-Mar-07 10:00:02\t2\t2\n"
                                "OC\tB\t2016-Mar-07 10:00:02\t2\t\t\t0\n"
                                "ODC\tT\t2016-Mar-07 10:00:02\t2\t\t\t0\n";
@@ -761,7 +771,7 @@ TEST(Cli, StatsAndEventsOfAHandBuiltRecording)
     s.durationSeconds = 2;
     s.chargingSeconds = 1;
     s.dischargingSeconds = 1;
-    s.temperature = {23.04, (25 + 23.04 + 25) / 3, 25};
+    s.temperature = {23.04, 7304.0 / 300, 25};   // the exact mean, rounded once
     s.stack = {0, (33.0 + 32.0 + 0.0) / 3, 33};
     s.chargeRate = {-1024, (5 - 3 - 1024) / 3.0, 5};
     s.flagISamples = 1;
@@ -801,6 +811,29 @@ TEST(Cli, StatsAndEventsOfAHandBuiltRecording)
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, c.out);
     }
+}
+
+// A gap of an hour and a record whose time does not decode: left out of the figures, and
+// told in gap_s and undated_samples, at the end of a tsv or csv row and beside idle_s in JSON.
+TEST(Cli, StatsTellGapsAndUndatedSamples)
+{
+    TempDir dir;
+    RecordFields undated = At(10, 0, 0);
+    undated.day = 0;
+    const std::string path = dir.Write(
+        "r.kvd", RecordingBytes({At(9, 0, 0), At(10, 0, 0), At(10, 0, 1), At(10, 0, 2), undated, At(10, 0, 5)}));
+    const CliResult tsv = RunCli(dir, {"stats", path});
+    ASSERT_EQ(tsv.status, 0) << tsv.err;
+    const std::vector<std::string> lines = Lines(tsv.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].starts_with("1\t2016-Mar-07 09:00:00\t2016-Mar-07 10:00:02\t4\t2\t")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("\t3600\t0")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("2\tnot-a-date-time\t2016-Mar-07 10:00:05\t2\t0\t")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with("\t0\t1")) << lines[2];
+    const std::string json = RunCli(dir, {"stats", path, "--format", "json"}).out;
+    EXPECT_NE(json.find("\"idle_s\":2,\"gap_s\":3600,\"undated_samples\":0,\"flag_i_samples\""), std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"gap_s\":0,\"undated_samples\":1,"), std::string::npos) << json;
 }
 
 // The JSON of stats (every session) and of events (each session) is that of the analysis of

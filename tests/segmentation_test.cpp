@@ -153,6 +153,7 @@ TEST(Segmentation, RecordsAreToldBeforeTheirSessionIsHandedOn)
     ASSERT_TRUE(OpenRecording(dir.Write("r.kvd", RecordingBytes(records)), opened, error));
     std::int64_t told = 0;
     bool bytesMatch = true;
+    bool secondsMatch = true;
     std::vector<std::int64_t> toldAtHandOn;
     const SegmentationEnd end = SegmentSessions(
         opened.file, [&](const SessionPtr& session) {
@@ -160,15 +161,21 @@ TEST(Segmentation, RecordsAreToldBeforeTheirSessionIsHandedOn)
             toldAtHandOn.push_back(told);
         },
         {},
-        [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
-            EXPECT_EQ(first, told);
-            for (std::int64_t i = 0; i < count; ++i)
-                bytesMatch = bytesMatch && RecordFromBytes(bytes + i * 20).words[1] == BuildRecord(records[first + i]).words[1];
-            told += count;
+        [&](const RecordRun& run) {
+            EXPECT_EQ(run.first, told);
+            for (std::int64_t i = 0; i < run.count; ++i) {
+                const SampleRecord record = BuildRecord(records[run.first + i]);
+                bytesMatch = bytesMatch && RecordFromBytes(run.bytes + i * 20).words[1] == record.words[1];
+                std::int64_t seconds = -1;   // a time that does not decode: told as negative
+                SampleDecode::SecondsSince2000(record.words[0], seconds);
+                secondsMatch = secondsMatch && (seconds < 0 ? run.seconds[i] < 0 : run.seconds[i] == seconds);
+            }
+            told += run.count;
         });
     EXPECT_EQ(end, SegmentationEnd::LoneFinalSample);
     EXPECT_EQ(told, static_cast<std::int64_t>(records.size()));
     EXPECT_TRUE(bytesMatch);
+    EXPECT_TRUE(secondsMatch);
     ASSERT_FALSE(toldAtHandOn.empty());
     // The first session is handed on as soon as the record after it is read.
     EXPECT_EQ(toldAtHandOn.front(), 997);

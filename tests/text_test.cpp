@@ -1,5 +1,6 @@
 #include "recording/SampleDecode.h"
 #include "recording/SampleText.h"
+#include "recording/ShortestText.h"
 #include "recording/SummarySample.h"
 #include "recording/TemperatureTable.h"
 #include "test_recordings.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -233,4 +236,33 @@ TEST(SampleText, AppendFormsAppendTheSameTexts)
                         + ChargeRateText(*sample));
     EXPECT_EQ(line, "x2016-Mar-07 09:30:05" "A C                T" "1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1"
                     "I" "25.00" "32.0" "-17");
+}
+
+// The shortest text of a double is the standard library's, byte for byte: its digits and its
+// choice of fixed or exponent notation.
+TEST(ShortestText, AsToCharsWritesIt)
+{
+    const auto expectSame = [](double value) {
+        char ours[32];
+        char theirs[32];
+        const std::string_view written(ours, static_cast<std::size_t>(WriteShortest(ours, value) - ours));
+        const std::string_view expected(theirs, static_cast<std::size_t>(std::to_chars(theirs, theirs + 32, value).ptr - theirs));
+        EXPECT_EQ(written, expected) << std::hexfloat << value;
+    };
+    for (const double value : {0.0, -0.0, 1.0, -300.0, 26.67, 38.339999999999996, 29.774193548387096, 0.1, 0.5, 1e-5,
+                               0.0001, 0.001, 1234.5, 1e15, 1e16, 123456789012345680.0, 1e22, 1e-300, 5e-324,
+                               1.7976931348623157e308, 100000.0, 1000000.0, 0.000123, 9.5e-5})
+        expectSame(value);
+    SplitMix64 random(20);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t bits = random.Next();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            expectSame(value);
+        // Means of whole numbers and of two-decimal values, as statistics give them.
+        expectSame(static_cast<double>(static_cast<std::int64_t>(random.Next() % 2000000) - 1000000)
+                   / static_cast<double>(1 + random.Next() % 100000));
+        expectSame(static_cast<double>(random.Next() % 10000000) / 100 / static_cast<double>(1 + random.Next() % 1000));
+    }
 }

@@ -105,8 +105,15 @@ class Recording:
         """The statistics of every session (n None), or of session n or its range, one row each,
         as kovelo-cli stats gives them: number, start, end, samples, duration_s,
         temperature_/stack_/charge_rate_ min, mean and max, charging_s, discharging_s, idle_s,
-        flag_i_samples, flag_b_samples, oc_events, oc_on_s, odc_events, odc_on_s, then each
-        cell's events and seconds: oc_A_events, oc_A_on_s, ... odc_T_on_s."""
+        flag_i_samples, flag_b_samples, oc_events, oc_on_s, odc_events, odc_on_s, gap_s,
+        undated_samples, then each cell's events and seconds: oc_A_events, oc_A_on_s, ...
+        odc_T_on_s.
+
+        A step from one sample to the next counts for the durations and the cells' seconds when
+        it lasts 0 to 5 seconds; a longer one (only the one after a session's first sample can
+        be) is a gap in the recording and counts only for gap_s. A sample whose time does not
+        read is left out of every figure but samples, as if it were not there, and counted in
+        undated_samples. Each mean lies between its min and max."""
         if n is None:
             if start is not None or end is not None:
                 raise ValueError("start and end need a session number")

@@ -92,7 +92,7 @@ py::tuple StatisticsCsvBlock(const std::vector<std::string>& paths, bool many)
         CliOutput out = OutputInto(text);
         for (const std::string& path : paths) {
             TableWriter table(out, TableFormat::Csv, {many, path});
-            allUsed = WriteStatisticsTable({path, table, many, false, {}}) && allUsed;
+            allUsed = WriteStatisticsTable({path, table, many, {}}) && allUsed;
         }
         out.Flush();
         messages = std::move(capture.messages);

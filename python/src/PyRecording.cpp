@@ -105,6 +105,8 @@ py::dict StatisticsColumns(const std::vector<StatisticsRow>& rows)
             *on++ = total.onSeconds;
         }
     }
+    integer("gap_s", [](const StatisticsRow& row) { return row.statistics.gapSeconds; });
+    integer("undated_samples", [](const StatisticsRow& row) { return row.statistics.undatedSamples; });
     for (int mask = 0; mask < MaskKindCount; ++mask) {
         const std::string name = Lower(MaskName(static_cast<MaskKind>(mask)));
         for (int cell = 0; cell < AnalysisCellCount; ++cell) {
@@ -170,8 +172,8 @@ public:
         SampleColumns& c = m_columns;
         for (std::int64_t i = 0; i < count; ++i, ++row, bytes += SampleRecord::Size) {
             const SampleRecord record = RecordFromBytes(bytes);
-            const SampleDecode::DecodedSeconds seconds = m_seconds.Of(record.words[0]);
-            c.time[row] = seconds.valid ? seconds.seconds + SecondsFrom1970To2000 : NotATime;
+            const std::int64_t seconds = m_seconds.Of(record.words[0]);
+            c.time[row] = seconds >= 0 ? seconds + SecondsFrom1970To2000 : NotATime;
             c.flagI[row] = (record.words[3] & SampleDecode::FlagIBit) != 0;
             c.flagB[row] = (record.words[3] & SampleDecode::FlagBBit) != 0;
             c.oc[row] = record.words[1];
@@ -336,19 +338,10 @@ py::dict PyRecording::StatsOfEverySession()
         py::gil_scoped_release released;
         const std::lock_guard lock(m_mutex);
         CheckOpen();
-        // The streamed analysis of kovelo-cli stats: each session's records are analysed as the
-        // segmentation reads them.
-        SessionAnalyzer analyzer(false);
-        const SegmentationEnd end = SegmentSessions(
-            m_opened.file,
-            [&](const SessionPtr& session) {
+        const SegmentationEnd end =
+            AnalyzeEverySession(m_opened.file, [&](const SessionPtr& session, const SessionStatistics& statistics) {
                 rows.push_back({static_cast<std::int64_t>(rows.size()) + 1, session->StartTime, session->EndTime,
-                                analyzer.Result().statistics});
-                analyzer.NextSession();
-            },
-            {},
-            [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
-                analyzer.AddRecords(first, bytes, count);
+                                statistics});
             });
         if (end == SegmentationEnd::ReadError || end == SegmentationEnd::Cancelled)
             throw RecordingFailure(ReadError());

@@ -80,7 +80,8 @@ def test_the_file_column_names_each_recording_as_found(fleet, cli, tmp_path):
     done = run_fleet(fleet, "--workers", 1)
     rows = done.stdout.decode().splitlines()
     assert rows[0].startswith("File,number,start,end,samples,")
-    files = list(dict.fromkeys(row.rsplit(",", 23)[0] for row in rows[1:]))
+    columns = rows[0].count(",")   # after the File column
+    files = list(dict.fromkeys(row.rsplit(",", columns)[0] for row in rows[1:]))
     assert len(files) == 20
     # kovelo-cli's order: the paths' bytes; and its names: .kvd in any case.
     assert files[:4] == [csv_field(str(fleet / name)) for name in ("PACK-06.KVD", 'a "quoted".kvd', "b.kvd",

@@ -126,7 +126,9 @@ def test_range_samples_are_the_raw_samples_within_the_range(rec):
 def check_statistics_row(row, expected):
     for column, text in expected.items():
         value = row[column]
-        if column in ("start", "end"):
+        if column in ("start", "end") and text == "not-a-date-time":
+            assert pd.isna(value), column
+        elif column in ("start", "end"):
             assert as_seconds([value])[0] == kovelo_time(text), column
         elif "." in text or column.endswith(("_min", "_mean", "_max")):
             assert value == float(text), column   # the shortest text reads back as the same double
@@ -139,6 +141,21 @@ def test_stats_of_every_session_are_those_of_kovelo_cli(rec, demo, cli):
     stats = rec.stats()
     assert list(stats.columns[: len(expected[0])]) == list(expected[0])
     assert len(stats) == len(expected)
+    for (_, row), want in zip(stats.iterrows(), expected):
+        check_statistics_row(row, want)
+
+
+def test_stats_of_gapped_and_damaged_sessions_are_those_of_kovelo_cli(tmp_path, cli):
+    # An hour's gap after the first sample, and a record whose time does not decode.
+    undated = b"\xff" * 20
+    path = tmp_path / "gapped.kvd"
+    path.write_bytes(b"".join([seconds_after("2015-02-09T09:00:00", 0, charge_rate=-10),
+                               *(seconds_after("2015-02-09T10:00:00", i, charge_rate=-10) for i in range(3)),
+                               undated, seconds_after("2015-02-09T10:00:05", 0)]))
+    expected = cli_table(cli("stats", path, "--format", "csv"))
+    stats = kovelo.open(path).stats()
+    assert [row["gap_s"] for row in expected] == ["3600", "0"]
+    assert [row["undated_samples"] for row in expected] == ["0", "1"]
     for (_, row), want in zip(stats.iterrows(), expected):
         check_statistics_row(row, want)
 
