@@ -9,13 +9,31 @@
 
 namespace {
 
-// Seconds since 2000 of a plain sample; an undecodable time counts as the one before it.
-double SampleSeconds(const CSample& sample, double before)
+// Seconds since 2000 of a plain sample; none when its time does not decode.
+std::optional<double> SampleSeconds(const CSample& sample)
 {
     std::int64_t seconds = 0;
     if (!SampleDecode::SecondsSince2000(sample.Record().words[0], seconds))
-        return before;
+        return std::nullopt;
     return static_cast<double>(seconds);
+}
+
+// The first and last time of an entry's samples that decode: a summary's run, or a sample.
+std::optional<std::pair<double, double>> EntryTimes(const CSample& entry)
+{
+    const auto* summary = dynamic_cast<const CSummarySample*>(&entry);
+    if (!summary || summary->Samples.empty()) {
+        const std::optional<double> seconds = SampleSeconds(entry);
+        return seconds ? std::optional(std::pair(*seconds, *seconds)) : std::nullopt;
+    }
+    std::optional<double> first;
+    std::optional<double> last;
+    for (const SamplePtr& sample : summary->Samples)
+        if (const std::optional<double> seconds = SampleSeconds(*sample)) {
+            first = first.value_or(*seconds);
+            last = seconds;
+        }
+    return first ? std::optional(std::pair(*first, *last)) : std::nullopt;
 }
 
 // The runs of the set bits of one kind of mask, entry by entry.
@@ -61,6 +79,8 @@ int ChartData::RowAtOrBefore(double time) const
     return static_cast<int>(after - rowTimes.begin()) - 1;
 }
 
+// Entries whose samples' times do not decode are left out of the curves and the cell maps;
+// their rows take the time of the entry before them (or, before any, the one after).
 ChartData BuildChartData(SampleIterator begin, SampleIterator end)
 {
     ChartData data;
@@ -83,33 +103,45 @@ ChartData BuildChartData(SampleIterator begin, SampleIterator end)
 
     // A summary's mean is held until the next entry's time, so its second point waits.
     std::optional<std::array<float, CurveCount>> held;
-    double last = 0.0;
+    std::optional<double> last;
+    std::size_t undatedRows = 0;   // rows at the start without a time so far
     for (auto it = begin; it != end; ++it) {
         const CSample& entry = **it;
-        const auto* summary = dynamic_cast<const CSummarySample*>(&entry);
-        const bool run = summary && !summary->Samples.empty();
-        const double first = SampleSeconds(run ? *summary->Samples.front() : entry, last);
-        last = run ? SampleSeconds(*summary->Samples.back(), first) : first;
+        data.sampleCount += entry.GetCount();
+        const std::optional<std::pair<double, double>> times = EntryTimes(entry);
+        if (!times) {
+            if (last)
+                data.rowTimes.push_back(*last);
+            else
+                ++undatedRows;
+            continue;
+        }
+        const auto [first, entryLast] = *times;
+        if (!last) {
+            data.first = first;
+            data.rowTimes.insert(data.rowTimes.end(), undatedRows, first);
+        }
+        last = entryLast;
         const std::array<float, CurveCount> values = {static_cast<float>(entry.GetTemperature()),
                                                       static_cast<float>(entry.GetStack()),
                                                       static_cast<float>(entry.GetChargeRate())};
         if (held)
             addPoint(first, *held);
         addPoint(first, values);
-        held = summary ? std::optional(values) : std::nullopt;
+        held = dynamic_cast<const CSummarySample*>(&entry) ? std::optional(values) : std::nullopt;
         data.rowTimes.push_back(first);
-        data.sampleCount += entry.GetCount();
-        oc.Add(entry.GetOCMask(), first, last);
-        odc.Add(entry.GetODCMask(), first, last);
+        oc.Add(entry.GetOCMask(), first, entryLast);
+        odc.Add(entry.GetODCMask(), first, entryLast);
     }
+    if (!last)
+        return data;
     if (held)
-        addPoint(last, *held);
+        addPoint(*last, *held);
     oc.Finish();
     odc.Finish();
     for (int curve = 0; curve < CurveCount; ++curve)
         data.curves[curve] = ValueSeries(std::move(points[curve]));
-    data.first = data.rowTimes.front();
-    data.last = last;
+    data.last = *last;
     data.summaries = dynamic_cast<const CSummarySample*>(begin->get()) != nullptr;
     return data;
 }

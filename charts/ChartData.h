@@ -29,7 +29,8 @@ using CellRuns = std::array<std::vector<CellRun>, CellCount>;
 // What a chart draws of a sample list, raw samples or summaries; times in seconds since 2000.
 struct ChartData
 {
-    // Each entry's time (a summary's first sample's), in list order.
+    // Each entry's time (a summary's first sample's), in list order; none when no entry's
+    // time decodes.
     std::vector<double> rowTimes;
     // The curves' points: one per sample; two per summary, its mean held from its time to
     // the next entry's time (the last summary to its last sample's time).
@@ -37,17 +38,19 @@ struct ChartData
     std::array<ValueSeries, CurveCount> curves;
     // Runs of each cell's bit, for OC and for ODC, in time order.
     std::array<CellRuns, CellMapCount> cells;
-    // The first entry's time to the last sample's time.
+    // The first entry's time to the last sample's time, of those whose times decode.
     double first = 0.0;
     double last = 0.0;
     boost::posix_time::ptime start;
     std::int64_t sampleCount = 0;   // recorded samples the entries stand for
     bool summaries = false;
 
-    bool Empty() const { return rowTimes.empty(); }
+    // Nothing to draw: no entry, or none whose time decodes.
+    bool Empty() const { return pointTimes.empty(); }
     int RowCount() const { return static_cast<int>(rowTimes.size()); }
     // The last row at or before the time; -1 when the time lies before the first row.
     int RowAtOrBefore(double time) const;
 };
 
+// What the chart draws of the entries; those whose times do not decode are left out.
 ChartData BuildChartData(SampleIterator begin, SampleIterator end);

@@ -72,7 +72,9 @@ public:
         PaintStrip();
         if (m_data.Empty() || m_view.range.Span() <= 0) {
             m_painter.setPen(TextColour);
-            m_painter.drawText(m_layout.Blocks(), Qt::AlignCenter, QStringLiteral("No samples"));
+            m_painter.drawText(m_layout.Blocks(), Qt::AlignCenter,
+                               m_data.sampleCount > 0 ? QStringLiteral("No samples with a valid time")
+                                                      : QStringLiteral("No samples"));
         } else {
             for (int curve = 0; curve < CurveCount; ++curve)
                 PaintPlot(static_cast<ChartCurve>(curve));

@@ -92,9 +92,16 @@ std::vector<SamplePtr> SampleSelection::Samples() const
 QString SelectionText(const SampleSelection& selection)
 {
     const SessionStatistics& statistics = selection.statistics;
-    return QStringLiteral("%1 - %2   %3 samples   %4   Temp %5 \u00B0C   Stack %6   Charge %7")
-        .arg(QString::fromStdString(TimeText(selection.from)), QString::fromStdString(TimeText(selection.to)),
-             QString::fromStdString(UserCountText(statistics.samples)),
-             QString::fromStdString(DurationText(statistics.durationSeconds)), Values(statistics.temperature, 2, 2),
-             Values(statistics.stack, 1, 1), Values(statistics.chargeRate, 0, 1));
+    QString text = QStringLiteral("%1 - %2   %3 samples   %4   Temp %5 \u00B0C   Stack %6   Charge %7")
+                       .arg(QString::fromStdString(TimeText(selection.from)),
+                            QString::fromStdString(TimeText(selection.to)),
+                            QString::fromStdString(UserCountText(statistics.samples)),
+                            QString::fromStdString(DurationText(statistics.durationSeconds)),
+                            Values(statistics.temperature, 2, 2), Values(statistics.stack, 1, 1),
+                            Values(statistics.chargeRate, 0, 1));
+    if (statistics.gapSeconds != 0)
+        text += QStringLiteral("   Gap ") + QString::fromStdString(DurationText(statistics.gapSeconds));
+    if (statistics.undatedSamples != 0)
+        text += QStringLiteral("   Undated ") + QString::fromStdString(UserCountText(statistics.undatedSamples));
+    return text;
 }

@@ -115,6 +115,11 @@ protected:
         };
         for (const auto& [field, text] : fields)
             EXPECT_EQ(Pane().FieldText(field), text) << "field " << field;
+        // Lines shown only when not 0.
+        EXPECT_EQ(Pane().FieldShown(P::Gap), s.gapSeconds != 0);
+        EXPECT_EQ(Pane().FieldText(P::Gap), s.gapSeconds != 0 ? Duration(s.gapSeconds) : QString());
+        EXPECT_EQ(Pane().FieldShown(P::Undated), s.undatedSamples != 0);
+        EXPECT_EQ(Pane().FieldText(P::Undated), s.undatedSamples != 0 ? Count(s.undatedSamples) : QString());
         for (int cell = 0; cell < AnalysisCellCount; ++cell)
             for (int mask = 0; mask < MaskKindCount; ++mask) {
                 const CellActivity& activity = s.Cell(static_cast<MaskKind>(mask), cell);
@@ -176,6 +181,34 @@ TEST_F(AnalysisWindow, StatisticsPaneShowsTheSelectedSessionsNumbers)
     List().SelectItem(-1);
     EXPECT_TRUE(Pane().FieldText(CStatisticsPane::Samples).isEmpty());
     EXPECT_TRUE(Pane().CellText(0, CStatisticsPane::OCEvents).isEmpty());
+}
+
+// A session whose second sample comes an hour after its first, and one that starts with a
+// record whose time does not read: the pane tells the gap and the undated sample.
+TEST_F(AnalysisWindow, StatisticsPaneTellsGapsAndUndatedSamples)
+{
+    RecordFields undated = At(12, 0, 0);
+    undated.day = 0;
+    std::vector<SampleRecord> records;
+    for (const RecordFields& f : {At(9, 0, 0), At(10, 0, 0), At(10, 0, 1), undated, At(12, 0, 1), At(12, 0, 2)})
+        records.push_back(BuildRecord(f));
+    StartWith(records);
+    ASSERT_EQ(List().GetItemCount(), 2);
+    List().SelectItem(0);
+    EXPECT_EQ(Pane().FieldText(CStatisticsPane::Duration), QStringLiteral("0:00:01"));
+    EXPECT_TRUE(Pane().FieldShown(CStatisticsPane::Gap));
+    EXPECT_EQ(Pane().FieldText(CStatisticsPane::Gap), QStringLiteral("1:00:00"));
+    EXPECT_FALSE(Pane().FieldShown(CStatisticsPane::Undated));
+    ExpectPaneShows(SamplesStatistics(0));
+    List().SelectItem(1);
+    EXPECT_FALSE(Pane().FieldShown(CStatisticsPane::Gap));
+    EXPECT_TRUE(Pane().FieldShown(CStatisticsPane::Undated));
+    EXPECT_EQ(Pane().FieldText(CStatisticsPane::Undated), QStringLiteral("1"));
+    EXPECT_EQ(Pane().FieldText(CStatisticsPane::Samples), QStringLiteral("3"));
+    ExpectPaneShows(SamplesStatistics(1));
+    List().SelectItem(-1);
+    EXPECT_FALSE(Pane().FieldShown(CStatisticsPane::Gap));
+    EXPECT_FALSE(Pane().FieldShown(CStatisticsPane::Undated));
 }
 
 TEST_F(AnalysisWindow, StatisticsPaneAgreesWithTheSamplesOfSimulatedSessions)

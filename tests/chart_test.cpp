@@ -320,6 +320,39 @@ TEST(ChartData, SummariesHoldTheirMeansUntilTheNextEntry)
     EXPECT_EQ(held.last, At10(2));
 }
 
+// Samples whose time does not decode stand on the chart nowhere: the axis spans the others,
+// no point or cell run comes of them, and their rows take the time of the row before (of the
+// row after, at the start). With none that decodes, there is nothing to draw.
+TEST(ChartData, UndatedSamplesAreLeftOut)
+{
+    const auto undated = [](std::uint32_t oc) {
+        RecordFields f = Sample(0, oc, oc, 1000);
+        f.day = 0;
+        return f;
+    };
+    const std::uint32_t A = 1, B = 2;
+    const auto samples = Samples({undated(B), Sample(30, A, 0, 5), undated(B), Sample(31, A, 0, 7), undated(B)});
+    const ChartData data = BuildChartData(samples.begin(), samples.end());
+    EXPECT_EQ(data.first, At10(30));
+    EXPECT_EQ(data.last, At10(31));
+    EXPECT_THAT(data.pointTimes, ElementsAre(At10(30), At10(31)));
+    EXPECT_THAT(Values(data.curves[ChargeRateCurve]), ElementsAre(5, 7));
+    EXPECT_THAT(data.rowTimes, ElementsAre(At10(30), At10(30), At10(30), At10(31), At10(31)));
+    EXPECT_THAT(data.cells[OCMap][0], ElementsAre(CellRun{At10(30), At10(31)}));
+    EXPECT_TRUE(data.cells[OCMap][1].empty());
+    EXPECT_EQ(data.sampleCount, 5);
+
+    const std::vector<SamplePtr> summaries = BuildSummaries(samples);
+    const ChartData condensed = BuildChartData(summaries.begin(), summaries.end());
+    EXPECT_EQ(condensed.first, At10(30));
+    EXPECT_EQ(condensed.last, At10(31));
+
+    const auto none = Samples({undated(A), undated(B)});
+    const ChartData nothing = BuildChartData(none.begin(), none.end());
+    EXPECT_TRUE(nothing.Empty());
+    EXPECT_EQ(nothing.sampleCount, 2);
+}
+
 TEST(ChartData, RowAtOrBeforeATime)
 {
     // Two samples share second 2.

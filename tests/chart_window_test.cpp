@@ -655,6 +655,22 @@ TEST_F(PlotCommand, RefusesWrongArgumentsAndUnwritableTargets)
 } // namespace
 
 // The last time label of the axis keeps clear of the chart's right edge at any width.
+// A range over a gap: its strip tells the gap's seconds after the other figures.
+TEST(ChartSelection, StripTellsAGap)
+{
+    const std::vector<SamplePtr> gapped = {MakeSample(At(10, 0, 0), 0), MakeSample(At(11, 0, 0), 1),
+                                           MakeSample(At(11, 0, 1), 2)};
+    SessionSamples session;
+    session.Set(gapped.begin(), gapped.end());
+    const std::optional<SampleSelection> all = session.Select(ChartSeconds(gapped[0]->GetTime()), ChartSeconds(gapped[2]->GetTime()));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->statistics.gapSeconds, 3600);
+    EXPECT_TRUE(SelectionText(*all).endsWith(QStringLiteral("   Gap 1:00:00"))) << SelectionText(*all).toStdString();
+    const std::optional<SampleSelection> plain = session.Select(ChartSeconds(gapped[1]->GetTime()), ChartSeconds(gapped[2]->GetTime()));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(SelectionText(*plain).contains(QStringLiteral("Gap")));
+}
+
 TEST(ChartImage, TimeLabelsStayInsideTheChart)
 {
     std::vector<SamplePtr> samples;

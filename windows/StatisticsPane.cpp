@@ -60,12 +60,19 @@ CStatisticsPane::CStatisticsPane(CFrameWndEx* frame) : QDockWidget(QStringLitera
 
     int row = 0;
     const auto single = [&](const QString& caption, Field field) {
-        grid->addWidget(Caption(caption, body), row, 0);
+        m_captions[field] = Caption(caption, body);
+        grid->addWidget(m_captions[field], row, 0);
         grid->addWidget(m_fields[field], row, 1, 1, 3);
         ++row;
     };
     single(QStringLiteral("Duration"), Duration);
     single(QStringLiteral("Samples"), Samples);
+    single(QStringLiteral("Gap"), Gap);
+    single(QStringLiteral("Undated"), Undated);
+    ShowWhenNotZero(Gap, 0, QString());
+    ShowWhenNotZero(Undated, 0, QString());
+    m_captions[Gap]->setToolTip(QStringLiteral("Time between samples more than five seconds apart: not counted"));
+    m_captions[Undated]->setToolTip(QStringLiteral("Samples whose time does not read: left out of the statistics"));
     grid->addWidget(Caption(QString(), body), row, 0);
     for (int column = 0; column < 3; ++column) {
         static const char* const titles[3] = {"Min", "Mean", "Max"};
@@ -138,6 +145,8 @@ void CStatisticsPane::ShowStatistics(const SessionStatistics& statistics)
     const auto set = [this](Field field, const QString& text) { m_fields[field]->setText(text); };
     set(Duration, ::Duration(statistics.durationSeconds));
     set(Samples, Count(statistics.samples));
+    ShowWhenNotZero(Gap, statistics.gapSeconds, ::Duration(statistics.gapSeconds));
+    ShowWhenNotZero(Undated, statistics.undatedSamples, Count(statistics.undatedSamples));
     const ValueRange* ranges[3] = {&statistics.temperature, &statistics.stack, &statistics.chargeRate};
     const Field firsts[3] = {TemperatureMin, StackMin, ChargeRateMin};
     const int decimals[3][3] = {{2, 2, 2}, {1, 1, 1}, {0, 1, 0}};
@@ -163,10 +172,19 @@ void CStatisticsPane::ShowStatistics(const SessionStatistics& statistics)
     m_note.hide();
 }
 
+void CStatisticsPane::ShowWhenNotZero(Field field, std::int64_t count, const QString& text)
+{
+    m_fields[field]->setText(count != 0 ? text : QString());
+    m_fields[field]->setVisible(count != 0);
+    m_captions[field]->setVisible(count != 0);
+}
+
 void CStatisticsPane::ShowNone(const QString& note)
 {
     for (QLabel* field : m_fields)
         field->clear();
+    ShowWhenNotZero(Gap, 0, QString());
+    ShowWhenNotZero(Undated, 0, QString());
     for (int cell = 0; cell < AnalysisCellCount; ++cell)
         for (int column = 0; column < CellColumnCount; ++column)
             m_cells.item(cell, column)->setText(QString());
