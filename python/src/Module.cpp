@@ -41,6 +41,8 @@ py::list MessageTexts(const std::vector<std::string>& messages)
 // kovelo-cli writes to standard error about them.
 py::tuple ListedRecordings(const std::vector<std::string>& arguments)
 {
+    for (const std::string& argument : arguments)
+        PathArgument(argument);
     RecordingPaths list;
     std::vector<std::string> messages;
     {
@@ -147,6 +149,9 @@ PYBIND11_MODULE(_core, m)
         } catch (const RecordingFailure& e) {
             py::object text = MessageText(e.what());
             PyErr_SetObject(recordingError.ptr(), text.ptr());
+        } catch (const ClosedFailure& e) {
+            py::object text = MessageText(e.what());
+            PyErr_SetObject(PyExc_ValueError, text.ptr());
         }
     });
 
@@ -172,32 +177,32 @@ PYBIND11_MODULE(_core, m)
         .def("sessions", &PyRecording::Sessions)
         .def(
             "samples",
-            [](PyRecording& r, std::int64_t number, bool filter, const py::object& start, const py::object& end) {
+            [](PyRecording& r, const py::int_& number, bool filter, const py::object& start, const py::object& end) {
                 return r.Samples(number, filter, SampleRangeArguments(start, end));
             },
             py::arg("number"), py::arg("filter") = false, py::arg("start") = py::none(), py::arg("end") = py::none())
         .def("stats_of_every_session", &PyRecording::StatsOfEverySession)
         .def(
             "stats_of_session",
-            [](PyRecording& r, std::int64_t number, const py::object& start, const py::object& end) {
+            [](PyRecording& r, const py::int_& number, const py::object& start, const py::object& end) {
                 return r.StatsOfSession(number, SampleRangeArguments(start, end));
             },
             py::arg("number"), py::arg("start") = py::none(), py::arg("end") = py::none())
         .def(
             "events",
-            [](PyRecording& r, std::int64_t number, const py::object& start, const py::object& end) {
+            [](PyRecording& r, const py::int_& number, const py::object& start, const py::object& end) {
                 return r.Events(number, SampleRangeArguments(start, end));
             },
             py::arg("number"), py::arg("start") = py::none(), py::arg("end") = py::none())
         .def(
             "export_csv",
-            [](PyRecording& r, std::int64_t number, const std::string& path, bool filter, const py::object& start,
+            [](PyRecording& r, const py::int_& number, const std::string& path, bool filter, const py::object& start,
                const py::object& end) { r.ExportCsv(number, path, filter, SampleRangeArguments(start, end)); },
             py::arg("number"), py::arg("path"), py::arg("filter") = false, py::arg("start") = py::none(),
             py::arg("end") = py::none())
         .def(
             "extract",
-            [](PyRecording& r, std::int64_t number, const std::string& path, const py::object& start,
+            [](PyRecording& r, const py::int_& number, const std::string& path, const py::object& start,
                const py::object& end) { r.Extract(number, path, SampleRangeArguments(start, end)); },
             py::arg("number"), py::arg("path"), py::arg("start") = py::none(), py::arg("end") = py::none())
         .def("close", &PyRecording::Close);
