@@ -3,6 +3,7 @@
 
 #include "Columns.h"
 #include "PyRecording.h"
+#include "StatisticsRows.h"
 
 #include "analysis/AnalysisText.h"
 #include "cli/CliOutput.h"
@@ -14,6 +15,8 @@
 #include "files/WriteOutcome.h"
 
 #include <pybind11/stl.h>
+
+#include <memory>
 
 namespace py = pybind11;
 
@@ -79,35 +82,12 @@ py::bytes StatisticsCsvHeader(bool many)
     return py::bytes(text);
 }
 
-// A block of recordings' part of kovelo-cli stats --format csv, as kovelo-cli writes it: their
-// rows in order (each led by the File column when it is one of many), the messages kovelo-cli
-// writes to standard error about them, and whether every one could be used and read whole. One
-// bytes object a block: the engine moves it as one frame.
-py::tuple StatisticsCsvBlock(const std::vector<std::string>& paths, bool many)
-{
-    std::string text;
-    std::vector<std::string> messages;
-    bool allUsed = true;
-    {
-        py::gil_scoped_release released;
-        MessageCapture capture;
-        CliOutput out = OutputInto(text);
-        for (const std::string& path : paths) {
-            TableWriter table(out, TableFormat::Csv, {many, path});
-            allUsed = WriteStatisticsTable({path, table, many, false, {}}) && allUsed;
-        }
-        out.Flush();
-        messages = std::move(capture.messages);
-    }
-    return py::make_tuple(py::bytes(text), MessageTexts(messages), allUsed);
-}
-
 // A file written through the program's own writer (a temporary file renamed into place when
 // complete, "-" standard output), for kovelo.fleet's CSV.
 class PyFileWriter
 {
 public:
-    explicit PyFileWriter(const std::string& path) : m_path(path), m_writer(path)
+    explicit PyFileWriter(const std::string& path) : m_path(PathArgument(path)), m_writer(path)
     {
         if (!m_writer.Open())
             throw RecordingFailure(OutcomeMessage(WriteOutcome::OpenFailed, m_path));
@@ -212,7 +192,26 @@ PYBIND11_MODULE(_core, m)
         .def("write", &PyFileWriter::Write, py::arg("bytes"))
         .def("commit", &PyFileWriter::Commit);
 
+    py::class_<StatisticsRows>(m, "StatisticsRows")
+        .def(py::init([](const std::vector<std::string>& paths, bool many, std::size_t partsAhead) {
+                 for (const std::string& path : paths)
+                     PathArgument(path);
+                 return std::make_unique<StatisticsRows>(paths, many, partsAhead);
+             }),
+             py::arg("paths"), py::arg("many"), py::arg("parts_ahead"))
+        .def("next_part",
+             [](StatisticsRows& rows) -> py::object {
+                 std::optional<std::string> part;
+                 {
+                     py::gil_scoped_release released;
+                     part = rows.NextPart();
+                 }
+                 if (part)
+                     return py::bytes(*part);
+                 return py::make_tuple(MessageTexts(rows.Messages()), rows.AllUsed());
+             })
+        .def("stop", &StatisticsRows::Stop);
+
     m.def("list_recordings", &ListedRecordings, py::arg("arguments"));
     m.def("stats_csv_header", &StatisticsCsvHeader, py::arg("many"));
-    m.def("stats_csv_block", &StatisticsCsvBlock, py::arg("paths"), py::arg("many"));
 }
