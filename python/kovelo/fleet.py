@@ -161,7 +161,8 @@ def _arguments(argv):
         prog="python3 -m kovelo.fleet",
         description="The statistics of every session of every recording under PATH, as Dask tasks, "
         "in one CSV: what kovelo-cli stats PATH... --format csv writes.",
-        epilog="A folder stands for every .kvd file beneath it, in sorted path order. Exit status: 0, or 2 when "
+        epilog="A folder stands for every .kvd file beneath it, in sorted path order; a broken .kvd link there is "
+        "named as a recording that cannot be opened. Exit status: 0, or 2 when "
         "a recording or folder could not be used (named on standard error) or the CSV could not be written; 130 when "
         "interrupted.",
     )
