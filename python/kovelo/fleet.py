@@ -74,8 +74,8 @@ class BlockRows:
         self._rows = _core.StatisticsRows(paths, many, _PARTS_AHEAD)
 
     def next_part(self):
-        """The next part of the rows (bytes); after the last, the messages about the block and
-        whether every recording could be used and read whole (a tuple)."""
+        """The next part of the rows (bytes) and, with the last, the messages about the block and
+        whether every recording could be used and read whole (else None)."""
         return self._rows.next_part()
 
     def close(self):
@@ -122,13 +122,16 @@ def _block_parts(in_flight, restart):
         try:
             rows = in_flight[0].result()
             skip = handed_on
-            while isinstance(part := rows.next_part().result(), bytes):
+            end = None
+            while end is None:
+                part, end = rows.next_part().result()
                 part, skip = part[skip:], max(skip - len(part), 0)
-                if part:
-                    handed_on += len(part)
+                handed_on += len(part)
+                if end is not None:
+                    rows = None
+                    yield part, *end
+                elif part:
                     yield part, [], True
-            rows = None
-            yield b"", *part
             return
         except Exception:
             if attempt == _ATTEMPTS:

@@ -200,15 +200,16 @@ PYBIND11_MODULE(_core, m)
              }),
              py::arg("paths"), py::arg("many"), py::arg("parts_ahead"))
         .def("next_part",
-             [](StatisticsRows& rows) -> py::object {
-                 std::optional<std::string> part;
+             [](StatisticsRows& rows) {
+                 StatisticsRows::Part part;
                  {
                      py::gil_scoped_release released;
                      part = rows.NextPart();
                  }
-                 if (part)
-                     return py::bytes(*part);
-                 return py::make_tuple(MessageTexts(rows.Messages()), rows.AllUsed());
+                 py::object end = py::none();
+                 if (part.last)
+                     end = py::make_tuple(MessageTexts(rows.Messages()), rows.AllUsed());
+                 return py::make_tuple(py::bytes(part.text), end);
              })
         .def("stop", &StatisticsRows::Stop);
 

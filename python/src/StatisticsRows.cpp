@@ -34,16 +34,16 @@ bool StatisticsRows::Stopped()
     return m_stopped;
 }
 
-std::optional<std::string> StatisticsRows::NextPart()
+StatisticsRows::Part StatisticsRows::NextPart()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_parts.empty() || m_finished || m_stopped; });
+    m_changed.wait(lock, [this] { return m_parts.size() > 1 || m_finished || m_stopped; });
     if (m_parts.empty())
-        return std::nullopt;
-    std::string part = std::move(m_parts.front());
+        return {{}, true};
+    std::string text = std::move(m_parts.front());
     m_parts.pop_front();
     m_changed.notify_all();
-    return part;
+    return {std::move(text), m_finished && m_parts.empty()};
 }
 
 std::vector<std::string> StatisticsRows::Messages()

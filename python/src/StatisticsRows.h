@@ -4,16 +4,15 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 // A block of recordings' part of kovelo-cli stats --format csv, as kovelo-cli writes it: their
 // rows in order (each led by the File column when it is one of many), made by a thread of its
-// own and handed on in parts of about PartSize bytes, at most partsAhead parts ahead of the
-// reader, so that memory stays bounded whatever the recordings hold. The thread never needs the
-// Python interpreter; Stop or the destructor ends it.
+// own and handed on in parts of about PartSize bytes, at most partsAhead (2 or more) parts ahead
+// of the reader, so that memory stays bounded whatever the recordings hold. The thread never
+// needs the Python interpreter; Stop or the destructor ends it.
 class StatisticsRows
 {
 public:
@@ -24,9 +23,14 @@ public:
     StatisticsRows(const StatisticsRows&) = delete;
     StatisticsRows& operator=(const StatisticsRows&) = delete;
 
-    // The next part, waiting for it; none after the last.
-    std::optional<std::string> NextPart();
-    // Once NextPart gave none: the messages kovelo-cli writes to standard error about the
+    struct Part
+    {
+        std::string text;   // empty when no part is left
+        bool last;
+    };
+    // The next part, waiting for it and for what follows it, so that the last says so.
+    Part NextPart();
+    // Once NextPart gave the last: the messages kovelo-cli writes to standard error about the
     // recordings, and whether every one could be used and read whole.
     std::vector<std::string> Messages();
     bool AllUsed();

@@ -75,10 +75,11 @@ def test_block_rows_are_made_on_a_thread_of_their_own_in_bounded_parts(fleet, cl
     then the messages; dropped half-read, its thread stops."""
     recordings, many, _, _ = kovelo.fleet.find_recordings([fleet])
     rows = kovelo.fleet.BlockRows(recordings * 40, many)
-    parts = []
-    while isinstance(part := rows.next_part(), bytes):
+    parts, end = [], None
+    while end is None:
+        part, end = rows.next_part()
         parts.append(part)
-    assert part == ([], True)
+    assert end == ([], True)
     assert len(parts) > 1 and all(len(part) < (1 << 20) + (1 << 17) for part in parts)
     assert kovelo._core.stats_csv_header(many) + b"".join(parts) == cli_stats_csv(*[fleet] * 40)
     rows = kovelo.fleet.BlockRows(recordings * 40, many)
