@@ -139,8 +139,8 @@ def _block_parts(in_flight, restart):
             in_flight[0].release()
             in_flight[0] = restart()
         finally:
-            # Stopped early, its actor stops at once: the engine drops it only once its proxy here
-            # is collected. A lost one needs no stopping.
+            # An actor left before its last part (the rows no longer wanted, or its worker lost)
+            # is told to stop: the engine drops it only once its proxy here is collected.
             if rows is not None:
                 with contextlib.suppress(Exception):
                     rows.close()
