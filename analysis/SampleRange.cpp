@@ -21,6 +21,21 @@ std::optional<int> Number(std::string_view text)
     return value;
 }
 
+// The text with each control character (a NUL, a line break, an escape...) written as \xNN.
+std::string Escaped(const std::string& text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            escaped += {'\\', 'x', Hex[byte >> 4], Hex[byte & 0xF]};
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 std::optional<int> Month(std::string_view text)
 {
     for (std::size_t i = 0; i < MonthNames.size(); ++i)
@@ -83,7 +98,7 @@ bool TimeBounds::Holds(const boost::posix_time::ptime& time) const
 
 std::string NotATimeText(const std::string& text)
 {
-    return "Not a time: " + text + " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)";
+    return "Not a time: " + Escaped(text) + " (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)";
 }
 
 std::string NoSamplesText(const TimeBounds& range, const CSession& session)

@@ -17,7 +17,7 @@ using RangeSampleIterator = std::vector<SamplePtr>::const_iterator;
 // no real date and time.
 std::optional<boost::posix_time::ptime> ParseRangeTime(std::string_view text);
 
-// "Not a time: TEXT", with the forms to write.
+// "Not a time: TEXT", with the forms to write; control characters in TEXT are escaped (\x00).
 std::string NotATimeText(const std::string& text);
 
 // Whether a sample of that time is kept by the range [from, to]: its time decodes and lies

@@ -82,6 +82,12 @@ bool LoadRecording(const std::string& path, CliRecording& recording)
                                [&](const SessionPtr& session) { recording.sessions.push_back(session); });
 }
 
+std::string NoSessionText(const std::string& number, std::size_t count)
+{
+    return "No session " + number + ": the file holds " + std::to_string(count)
+         + (count == 1 ? " session" : " sessions");
+}
+
 SessionPtr PickSession(const CliRecording& recording, const std::string& number)
 {
     const char* const end = number.data() + number.size();
@@ -93,8 +99,7 @@ SessionPtr PickSession(const CliRecording& recording, const std::string& number)
     }
     const std::size_t count = recording.sessions.size();
     if (parsed.ec == std::errc::result_out_of_range || value < 1 || value > count) {
-        ReportFailure("No session " + number + ": the file holds " + std::to_string(count)
-                      + (count == 1 ? " session" : " sessions"));
+        ReportFailure(NoSessionText(number, count));
         return {};
     }
     return recording.sessions[value - 1];

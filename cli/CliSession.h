@@ -30,6 +30,9 @@ bool ReportSegmentationEnd(SegmentationEnd end, const OpenedRecording& opened, b
 // Opens and segments the file, keeping its sessions. False after a message, as above.
 bool LoadRecording(const std::string& path, CliRecording& recording);
 
+// "No session N: the file holds COUNT sessions", N as given.
+std::string NoSessionText(const std::string& number, std::size_t count);
+
 // The session with the given 1-based number, or null after writing to standard error why
 // there is none.
 SessionPtr PickSession(const CliRecording& recording, const std::string& number);

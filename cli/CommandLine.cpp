@@ -3,6 +3,7 @@
 #include "analysis/SampleRange.h"
 #include "cli/CliOutput.h"
 #include "cli/SessionArguments.h"
+#include "files/StandardOutput.h"
 #include "recording/SampleText.h"
 
 #include <CLI/CLI.hpp>
@@ -34,8 +35,9 @@ const char* const Footer =
     "the fewest digits that read back as the same value.\n"
     "\n"
     "FILE may be - to read the recording from standard input. sessions and stats take any\n"
-    "number of recordings, in the order given, and a folder stands for every .kvd file\n"
-    "beneath it (in any case: .KVD too), in sorted path order, entering no link to a folder.\n"
+    "number of recordings, in the order given, and a folder stands for every .kvd name\n"
+    "beneath it (in any case: .KVD too) that is not a folder, in sorted path order, entering\n"
+    "no link to a folder; a broken link there is named as a recording that will not open.\n"
     "With more than one recording, or a folder, the tables get a leading File column, the\n"
     "path as given or found (JSON: {\"files\": [{\"file\": PATH, \"sessions\": [...]}, ...]}).\n"
     "They are read on every core and written in that order. A recording or folder that\n"
@@ -44,10 +46,10 @@ const char* const Footer =
     "standard error is a terminal and a call takes longer than a second, a progress line\n"
     "there tells the recordings and bytes read so far and the rate; --quiet leaves it out.\n"
     "\n"
-    "An OUT of - is standard output. Files are written through a temporary file that\n"
-    "replaces them once complete; links are followed, and devices and FIFOs are written\n"
-    "into as they are. -- ends the options: what follows is a FILE or N even when it starts\n"
-    "with -.\n"
+    "An OUT of - is standard output; an empty OUT is an error. Files are written through a\n"
+    "temporary file that replaces them once complete; links are followed, and devices and\n"
+    "FIFOs are written into as they are. -- ends the options: what follows is a FILE or N\n"
+    "even when it starts with -.\n"
     "\n"
     "Messages go to standard error, each starting with 'kovelo-cli: '. The exit status is 0\n"
     "on success and 2 when the arguments are wrong or a recording or file cannot be opened,\n"
@@ -96,6 +98,8 @@ void DefineOptions(CLI::App& sub, const CommandOptions& options, SessionArgument
             sub.add_option("-o", arguments.output, "the file to write; - is standard output")->type_name("OUT");
         if (options.outputRequired)
             output->required();
+        else
+            arguments.output = StandardOutputName;
     }
     if (options.format)
         sub.add_option("--format", given.format, "tsv (the default), csv or json")

@@ -1,7 +1,6 @@
 #include "cli/Command.h"
 #include "cli/SessionArguments.h"
 #include "export/StreamedExport.h"
-#include "files/StandardOutput.h"
 
 namespace {
 
@@ -11,9 +10,8 @@ int RunExport(const SessionArguments& parsed, CliOutput&)
     const SessionPtr session = LoadSessionOfArguments(parsed, recording);
     if (!session)
         return ExitStatus::Failure;
-    const std::string target = parsed.output.empty() ? std::string(StandardOutputName) : parsed.output;
     std::string failure;
-    if (!ExportSession(recording.opened, *session, {parsed.from, parsed.to}, parsed.filter, target, failure))
+    if (!ExportSession(recording.opened, *session, {parsed.from, parsed.to}, parsed.filter, parsed.output, failure))
         return ReportFailure(failure);
     return ExitStatus::Success;
 }

@@ -19,23 +19,40 @@ bool IsRecordingName(const fs::path& path)
     return extension == ".kvd";
 }
 
-// Adds the .kvd files beneath the folder, entering no link to a folder; reports each folder
-// that cannot be read. False when one could not.
-bool AddFolder(const fs::path& folder, std::vector<std::string>& found)
+// Reads one folder whole, then closes it: the folders beneath it to walk, and its recordings:
+// every .kvd name that is not a folder, links that lead nowhere or to themselves included
+// (opening them reports them). Links to folders are neither entered nor listed. False when
+// the folder cannot be read.
+bool ReadFolder(const std::string& folder, std::vector<std::string>& folders, std::vector<std::string>& found)
 {
-    bool complete = true;
     std::error_code error;
     fs::directory_iterator it(folder, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         std::error_code ignored;
-        if (it->is_directory(ignored) && !it->is_symlink(ignored))
-            complete = AddFolder(it->path(), found) && complete;
-        else if (IsRecordingName(it->path()) && it->is_regular_file(ignored))
+        const bool link = it->is_symlink(ignored);
+        const bool isFolder = it->is_directory(ignored);
+        if (isFolder && !link)
+            folders.push_back(it->path().string());
+        else if (!isFolder && IsRecordingName(it->path()))
             found.push_back(it->path().string());
     }
-    if (error) {
-        ReportFailure(Messages::WithPath(Messages::ErrorOpening, folder.string()));
-        return false;
+    return !error;
+}
+
+// Adds the recordings beneath the folder, reporting each folder that cannot be read; false
+// when one could not. The walk keeps paths as text and no folder open, so that its memory
+// follows the recordings found and the folders waiting, however deep the tree.
+bool AddFolder(const std::string& root, std::vector<std::string>& found)
+{
+    bool complete = true;
+    std::vector<std::string> waiting{root};
+    while (!waiting.empty()) {
+        const std::string folder = std::move(waiting.back());
+        waiting.pop_back();
+        if (!ReadFolder(folder, waiting, found)) {
+            ReportFailure(Messages::WithPath(Messages::ErrorOpening, folder));
+            complete = false;
+        }
     }
     return complete;
 }

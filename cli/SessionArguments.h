@@ -17,7 +17,7 @@ struct SessionArguments
     std::string session;
     bool everySession = false;   // N left out where the command allows it
     bool filter = false;
-    std::string output;   // empty when -o is not given; "-" is standard output
+    std::string output;   // -o as given, "-" (standard output) when it may be left out and is
     TableFormat format = TableFormat::Tsv;
     // The range of times to keep; an end left out is the session's start or end.
     std::optional<boost::posix_time::ptime> from;

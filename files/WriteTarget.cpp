@@ -31,6 +31,9 @@ WriteTarget FindWriteTarget(const std::string& path)
 {
     if (path == StandardOutputName)
         return {TargetKind::StandardOutput, path};
+    // An empty name is no file, not the working folder.
+    if (path.empty())
+        return {TargetKind::Unusable, path};
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
         if (errno != ENOENT)

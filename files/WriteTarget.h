@@ -11,7 +11,7 @@ enum class TargetKind
     File,             // a regular file: replaced, or rewritten in place
     FileInPlace,      // a regular file known only by a path of the system (/proc): rewritten in place
     Stream,           // a device, FIFO or socket: written into as it is
-    Unusable,         // a folder, or a path that cannot be looked up
+    Unusable,         // a folder, an empty name, or a path that cannot be looked up
 };
 
 struct WriteTarget

@@ -11,8 +11,9 @@ inline constexpr const char* LastSessionOneSample = "Last session contains just 
 inline constexpr const char* ErrorOpening = "Error opening %s";
 inline constexpr const char* ErrorReading = "Error reading %s";
 inline constexpr const char* ErrorWriting = "Error writing %s";
+inline constexpr const char* FileChanged = "File changed since it was opened: %s";
 
-// The message with %s replaced by the path.
+// The message with %s replaced by the path; an empty path shows as ''.
 std::string WithPath(const char* message, const std::string& path);
 
 } // namespace Messages

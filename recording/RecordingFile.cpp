@@ -25,6 +25,11 @@ int OpenRegularFile(const std::string& path, struct stat& status)
     return fd;
 }
 
+std::int64_t ModifiedNanoseconds(const struct stat& status)
+{
+    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
 bool Attach(OpenedRecording& opened, const std::string& name, OpenedRecording& out, std::string& error)
 {
     opened.stream = std::make_unique<std::istream>(opened.source.get());
@@ -46,6 +51,7 @@ OpenedRecording& OpenedRecording::operator=(OpenedRecording&& other)
     file = other.file;
     device = other.device;
     inode = other.inode;
+    modified = other.modified;
     return *this;
 }
 
@@ -60,6 +66,7 @@ bool OpenRecording(const std::string& path, OpenedRecording& out, std::string& e
     OpenedRecording opened;
     opened.device = status.st_dev;
     opened.inode = status.st_ino;
+    opened.modified = ModifiedNanoseconds(status);
     opened.source = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in | std::ios::binary,
                                                                       OpenedRecording::BufferSize);
     return Attach(opened, path, out, error);
@@ -70,4 +77,17 @@ bool OpenRecordingBytes(std::string bytes, const std::string& name, OpenedRecord
     OpenedRecording opened;
     opened.source = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in | std::ios::binary);
     return Attach(opened, name, out, error);
+}
+
+bool RecordingChanged(const OpenedRecording& opened)
+{
+    if (opened.inode == 0 || !opened.source)
+        return false;
+    // A file's source is the descriptor's buffer that OpenRecording made.
+    auto* source = static_cast<__gnu_cxx::stdio_filebuf<char>*>(opened.source.get());
+    struct stat status;
+    if (fstat(source->fd(), &status) != 0)
+        return true;
+    return static_cast<std::uint64_t>(status.st_size) != opened.file.FileSize
+        || ModifiedNanoseconds(status) != opened.modified;
 }

@@ -26,6 +26,8 @@ struct OpenedRecording
     // The file read, by device and inode; both 0 for bytes in memory.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // Its modification time when it was opened, in nanoseconds.
+    std::int64_t modified = 0;
 };
 
 // Opens the regular file at path and attaches it; anything else (a folder, a device, a FIFO)
@@ -35,3 +37,7 @@ bool OpenRecording(const std::string& path, OpenedRecording& out, std::string& e
 
 // Attaches a recording held in memory, named name in messages; as OpenRecording otherwise.
 bool OpenRecordingBytes(std::string bytes, const std::string& name, OpenedRecording& out, std::string& error);
+
+// Whether the opened file was written since it was opened: its size or modification time
+// differ. Never for bytes in memory.
+bool RecordingChanged(const OpenedRecording& opened);

@@ -479,23 +479,32 @@ TEST(Cli, UnwritableTargetsFailAndLeaveTheEarlierFile)
     const std::string path = dir.Write("r.kvd", RecordingBytes(LongSession(5000)));   // 100 KB, 585 KB of CSV
     const std::string missing = (dir.path / "missing" / "out").string();
     const std::string full = (dir.path / "full").string();
-    const struct {
+    struct Case
+    {
         std::vector<std::string> arguments;
         int fileSizeBlocks;
         std::string err;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {{"export", path, "1", "-o", missing}, 0, "Error opening " + missing + "\n"},
         {{"extract", path, "1", "-o", missing}, 0, "Error opening " + missing + "\n"},
         {{"export", path, "1", "-o", full}, 1, "Error writing " + full + "\n"},
         {{"extract", path, "1", "-o", full}, 1, "Error writing " + full + "\n"},
         {{"extract", path, "1", "-o", path}, 1, "Error writing " + path + "\n"},
+        // An empty name, as from an empty shell variable, is no file: not standard output, not
+        // a file in the working folder.
+        {{"export", path, "1", "-o", ""}, 0, "Error opening ''\n"},
+        {{"extract", path, "1", "-o", ""}, 0, "Error opening ''\n"},
     };
+    if (DrawsPlots)
+        cases.push_back({{"plot", path, "1", "-o", ""}, 0, "Error opening ''\n"});
     const std::string recording = FileText(path);
     for (const auto& c : cases) {
         const std::string& target = c.arguments.back();
         if (target == full)
             dir.Write("full", "earlier");
-        const CliResult result = RunCli(dir, c.arguments, {.fileSizeBlocks = c.fileSizeBlocks});
+        const CliResult result =
+            RunCli(dir, c.arguments, {.fileSizeBlocks = c.fileSizeBlocks, .folder = dir.path.string()});
         EXPECT_EQ(result.status, 2) << c.err;
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "kovelo-cli: " + c.err);
@@ -1116,6 +1125,11 @@ TEST(Cli, RangeErrorsWriteNothing)
          "kovelo-cli: Not a time: 10:00:00 (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
         {{"--to", "2016-Mar-32 10:00:00"},
          "kovelo-cli: Not a time: 2016-Mar-32 10:00:00 (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
+        // A line break from a shell variable, and an escape: shown escaped, the message on one line.
+        {{"--from", "2016-03-07 10:00:00\n"},
+         "kovelo-cli: Not a time: 2016-03-07 10:00:00\\x0a (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
+        {{"--to", "\x1b[2J2016-03-07 10:00:00"},
+         "kovelo-cli: Not a time: \\x1b[2J2016-03-07 10:00:00 (write 2015-Feb-09 20:49:25 or 2015-02-09T20:49:25)\n"},
         {{"--to"}, "kovelo-cli: --to: 1 required TIME missing (see 'kovelo-cli "},
         {{"--from", "2016-Mar-07 10:00:02", "--to", "2016-03-07T10:00:01"},
          "kovelo-cli: --from 2016-Mar-07 10:00:02 is after --to 2016-Mar-07 10:00:01\n"},
@@ -1298,6 +1312,79 @@ TEST(Cli, AnUnreadableFolderIsNamedAndTheOthersRead)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "File\t#\tStart\tEnd\tSamples\n" + RowsWithFile(RunCli(dir, {"sessions", good}).out, good + "\t"));
     EXPECT_EQ(result.err, "kovelo-cli: Error opening " + closed.string() + "\n");
+}
+
+// Lines of text, sorted: messages of recordings read in parallel come in any order.
+std::vector<std::string> SortedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Links beneath a folder that lead nowhere, to themselves or to each other are named as they
+// are when given by name, and fail the call; a link to a recording is read, a link to a
+// folder neither entered nor named.
+TEST(Cli, BrokenLinksBeneathAFolderAreNamedAsWhenGiven)
+{
+    TempDir dir;
+    const std::filesystem::path root = dir.path / "fleet";
+    std::filesystem::create_directories(root / "sub");
+    const std::string good = dir.Write("fleet/good.kvd", RecordingBytes(TwoSessions()));
+    std::filesystem::create_symlink("good.kvd", root / "linked.kvd");
+    std::filesystem::create_symlink("gone.kvd", root / "dangling.kvd");
+    std::filesystem::create_symlink("self.kvd", root / "self.kvd");
+    std::filesystem::create_symlink("pong.kvd", root / "sub" / "ping.kvd");
+    std::filesystem::create_symlink("ping.kvd", root / "sub" / "pong.kvd");
+    std::filesystem::create_directory_symlink("sub", root / "folder.kvd");
+    const std::vector<std::string> broken = {(root / "dangling.kvd").string(), (root / "self.kvd").string(),
+                                             (root / "sub" / "ping.kvd").string(), (root / "sub" / "pong.kvd").string()};
+    std::string messages;
+    for (const std::string& link : broken)
+        messages += "kovelo-cli: Error opening " + link + "\n";
+    for (const std::string command : {"sessions", "stats"}) {
+        SCOPED_TRACE(command);
+        const CliResult folder = RunCli(dir, {command, root.string()});
+        EXPECT_EQ(folder.status, 2);
+        const std::string alone = RunCli(dir, {command, good}).out;
+        EXPECT_EQ(folder.out, alone.substr(0, alone.find('\n') + 1).insert(0, "File\t")
+                                  + RowsWithFile(alone, good + "\t")
+                                  + RowsWithFile(alone, (root / "linked.kvd").string() + "\t"));
+        EXPECT_EQ(SortedLines(folder.err), SortedLines(messages));
+        std::vector<std::string> named = {command};
+        named.insert(named.end(), broken.begin(), broken.end());
+        const CliResult given = RunCli(dir, named);
+        EXPECT_EQ(given.status, 2);
+        EXPECT_EQ(SortedLines(given.err), SortedLines(messages));
+    }
+}
+
+// A tree 1,900 folders deep costs memory for the recordings it holds and the names on the
+// way down, not for every folder held open on the way.
+TEST(Cli, ADeepTreeIsWalkedInLittleMemory)
+{
+    if (Sanitized)
+        GTEST_SKIP() << "resident sizes are not measured under the sanitizers";
+    TempDir dir;
+    std::filesystem::path folder = dir.path / "deep";
+    std::filesystem::create_directory(folder);
+    const std::string recording = RecordingBytes(TwoSessions());
+    for (int depth = 1; depth <= 1900; ++depth) {
+        folder /= "d";
+        std::filesystem::create_directory(folder);
+        if (depth % 300 == 0)
+            std::ofstream(folder / "r.kvd", std::ios::binary) << recording;
+    }
+    std::ofstream(dir.path / "deep" / "r.kvd", std::ios::binary) << recording;
+    const CliResult listed = RunCli(dir, {"sessions", (dir.path / "deep").string()});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1 + 7 * 2);
+    const long peak = PeakResidentKib({"stats", (dir.path / "deep").string()});
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 32 * 1024);
 }
 
 // Every table command in every format reads back: CSV rows as long as the header by Python's

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -152,6 +154,46 @@ TEST(RecordingFile, MissingFileNamesThePath)
     std::string error;
     EXPECT_FALSE(OpenRecording(path, opened, error));
     EXPECT_EQ(error, "Error opening " + path);
+    EXPECT_FALSE(OpenRecording("", opened, error));
+    EXPECT_EQ(error, "Error opening ''");
+}
+
+// A file written in place since it was opened, by size or by modification time, has changed;
+// one whose permissions changed, or that a new file replaced under its name, has not: what is
+// read is still the file opened.
+TEST(RecordingFile, ChangedWhenWrittenSinceItWasOpened)
+{
+    const std::string bytes = RecordingBytes({At(1, 0, 0), At(1, 0, 1)});
+    const struct {
+        const char* write;
+        bool changed;
+    } cases[] = {{"nothing", false}, {"append", true}, {"same size, later", true}, {"chmod", false},
+                 {"replaced", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        TempDir dir;
+        const std::string path = dir.Write("r.kvd", bytes);
+        OpenedRecording opened;
+        std::string error;
+        ASSERT_TRUE(OpenRecording(path, opened, error));
+        const std::string write = c.write;
+        if (write == "append") {
+            std::ofstream(path, std::ios::binary | std::ios::app) << std::string(20, '\0');
+        } else if (write == "same size, later") {
+            std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << 'x';
+            const timespec later[2] = {{0, UTIME_OMIT}, {opened.modified / 1'000'000'000 + 1, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+        } else if (write == "chmod") {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        } else if (write == "replaced") {
+            std::filesystem::rename(dir.Write("new.kvd", bytes + bytes), path);
+        }
+        EXPECT_EQ(RecordingChanged(opened), c.changed);
+    }
+    OpenedRecording inMemory;
+    std::string error;
+    ASSERT_TRUE(OpenRecordingBytes(bytes, "standard input", inMemory, error));
+    EXPECT_FALSE(RecordingChanged(inMemory));
 }
 
 TEST(RecordingFile, AnythingButARegularFileIsRefusedAtOnce)

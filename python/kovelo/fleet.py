@@ -14,6 +14,8 @@ From Python: ``kovelo.fleet.stats_csv(paths, client)`` gives the same bytes.
 """
 
 import argparse
+import collections
+import contextlib
 import os
 import sys
 
@@ -24,6 +26,10 @@ from . import _core
 _TASKS_PER_WORKER = 2
 _SMALLEST_BLOCK = 1 << 20
 _LARGEST_BLOCK = 256 << 20
+# The parts of a block's rows that a worker makes ahead of the client.
+_PARTS_AHEAD = 4
+# How often a block is tried on a cluster that loses its workers, as the engine tries a task.
+_ATTEMPTS = 3
 
 
 def find_recordings(paths):
@@ -58,10 +64,22 @@ def _blocks(paths, workers):
     return blocks
 
 
-def block_part(paths, many):
-    """The task: a block of recordings' part of the CSV (bytes), the messages about them and
-    whether every one could be used and read whole."""
-    return _core.stats_csv_block(paths, many)
+class BlockRows:
+    """A block of recordings' part of the CSV, made on a worker as a Dask actor: a thread of its
+    own makes the rows and hands them on in parts of about a megabyte, at most _PARTS_AHEAD
+    parts ahead of the client that takes them, so that memory stays bounded whatever the
+    recordings hold. Dropped or closed, it stops."""
+
+    def __init__(self, paths, many):
+        self._rows = _core.StatisticsRows(paths, many, _PARTS_AHEAD)
+
+    def next_part(self):
+        """The next part of the rows (bytes) and, with the last, the messages about the block and
+        whether every recording could be used and read whole (else None)."""
+        return self._rows.next_part()
+
+    def close(self):
+        self._rows.stop()
 
 
 def _worker_count(client):
@@ -70,30 +88,62 @@ def _worker_count(client):
 
 
 def stats_parts(paths, client):
-    """The CSV's parts in order, as the tasks on the client's cluster finish: first the header
-    with the messages about folders, then each block of recordings' rows (bytes) with the
-    messages about them; each with whether all went well."""
-    from dask.distributed import as_completed
-
+    """The CSV's parts in order, as the client's cluster makes them: first the header with the
+    messages about folders, then the rows of each block of recordings in parts of about a
+    megabyte (bytes), the last part of a block with the messages about it; each with whether
+    all went well. As many blocks are made at a time as the cluster has threads."""
     recordings, many, complete, messages = find_recordings(paths)
     yield _core.stats_csv_header(many), messages, complete
-    blocks = _blocks(recordings, _worker_count(client))
-    futures = client.map(block_part, blocks, many=many, pure=False)
-    # The results as they come, fetched in batches, handed on in the blocks' order.
-    order = {future.key: block for block, future in enumerate(futures)}
-    finished, next_block = {}, 0
+    workers = _worker_count(client)
+    blocks = _blocks(recordings, workers)
+    in_flight = collections.deque()
+
+    def start(index):
+        return client.submit(BlockRows, blocks[index], many, actor=True, pure=False)
+
     try:
-        # Waited on through the client's own loop: as_completed takes the default client's.
-        for future, parts in as_completed(futures, loop=client.loop, with_results=True):
-            finished[order[future.key]] = parts
+        for index in range(len(blocks)):
+            while len(in_flight) < workers and index + len(in_flight) < len(blocks):
+                in_flight.append(start(index + len(in_flight)))
+            yield from _block_parts(in_flight, lambda: start(index))
+            in_flight.popleft().release()
+    finally:
+        # Stopped early: the blocks not yet taken are not wanted.
+        for future in in_flight:
             future.release()
-            while next_block in finished:
-                yield finished.pop(next_block)
-                next_block += 1
-    except BaseException:
-        # Stopped early: the tasks not yet run are not wanted.
-        client.cancel(futures)
-        raise
+
+
+def _block_parts(in_flight, restart):
+    """The parts of the rows of the block first in flight, the last with the messages about it.
+    A block whose worker is lost is made again, leaving out what was handed on already."""
+    handed_on = 0
+    for attempt in range(1, _ATTEMPTS + 1):
+        rows = None
+        try:
+            rows = in_flight[0].result()
+            skip = handed_on
+            end = None
+            while end is None:
+                part, end = rows.next_part().result()
+                part, skip = part[skip:], max(skip - len(part), 0)
+                handed_on += len(part)
+                if end is not None:
+                    rows = None
+                    yield part, *end
+                elif part:
+                    yield part, [], True
+            return
+        except Exception:
+            if attempt == _ATTEMPTS:
+                raise
+            in_flight[0].release()
+            in_flight[0] = restart()
+        finally:
+            # An actor left before its last part (the rows no longer wanted, or its worker lost)
+            # is told to stop: the engine drops it only once its proxy here is collected.
+            if rows is not None:
+                with contextlib.suppress(Exception):
+                    rows.close()
 
 
 def stats_csv(paths, client):
@@ -114,7 +164,8 @@ def _arguments(argv):
         prog="python3 -m kovelo.fleet",
         description="The statistics of every session of every recording under PATH, as Dask tasks, "
         "in one CSV: what kovelo-cli stats PATH... --format csv writes.",
-        epilog="A folder stands for every .kvd file beneath it, in sorted path order. Exit status: 0, or 2 when "
+        epilog="A folder stands for every .kvd file beneath it, in sorted path order; a broken .kvd link there is "
+        "named as a recording that cannot be opened. Exit status: 0, or 2 when "
         "a recording or folder could not be used (named on standard error) or the CSV could not be written; 130 when "
         "interrupted.",
     )
@@ -150,6 +201,14 @@ def local_cluster(workers):
     )
 
 
+def _say(message):
+    """Writes the message to standard error, naming paths by their bytes as kovelo-cli does."""
+    line = b"kovelo.fleet: " + os.fsencode(message) + b"\n"
+    sys.stderr.flush()
+    sys.stderr.buffer.write(line)
+    sys.stderr.buffer.flush()
+
+
 def main(argv=None):
     arguments = _arguments(argv)
     from dask.distributed import Client
@@ -160,7 +219,7 @@ def main(argv=None):
         # Opened first: a CSV that cannot be written starts no cluster.
         out = _core.FileWriter(os.fsencode(arguments.output))
     except _core.RecordingError as error:
-        print(f"kovelo.fleet: {error}", file=sys.stderr)
+        _say(str(error))
         return 2
     cluster = None
     try:
@@ -170,19 +229,19 @@ def main(argv=None):
             cluster = local_cluster(arguments.workers or os.cpu_count() or 1)
             client = Client(cluster)
     except (OSError, ValueError) as error:   # ValueError: an address that is not one
-        print(f"kovelo.fleet: no cluster at {arguments.scheduler or 'this machine'}: {error}", file=sys.stderr)
+        _say(f"no cluster at {arguments.scheduler or 'this machine'}: {error}")
         return 2
     status = 0
     try:
         for rows, messages, ok in stats_parts(arguments.paths, client):
             out.write(rows)
             for message in messages:
-                print(f"kovelo.fleet: {message}", file=sys.stderr)
+                _say(message)
             if not ok:
                 status = 2
         out.commit()
     except _core.RecordingError as error:
-        print(f"kovelo.fleet: {error}", file=sys.stderr)
+        _say(str(error))
         status = 2
     finally:
         client.close()

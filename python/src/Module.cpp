@@ -3,6 +3,7 @@
 
 #include "Columns.h"
 #include "PyRecording.h"
+#include "StatisticsRows.h"
 
 #include "analysis/AnalysisText.h"
 #include "cli/CliOutput.h"
@@ -14,6 +15,8 @@
 #include "files/WriteOutcome.h"
 
 #include <pybind11/stl.h>
+
+#include <memory>
 
 namespace py = pybind11;
 
@@ -41,6 +44,8 @@ py::list MessageTexts(const std::vector<std::string>& messages)
 // kovelo-cli writes to standard error about them.
 py::tuple ListedRecordings(const std::vector<std::string>& arguments)
 {
+    for (const std::string& argument : arguments)
+        PathArgument(argument);
     RecordingPaths list;
     std::vector<std::string> messages;
     {
@@ -77,35 +82,12 @@ py::bytes StatisticsCsvHeader(bool many)
     return py::bytes(text);
 }
 
-// A block of recordings' part of kovelo-cli stats --format csv, as kovelo-cli writes it: their
-// rows in order (each led by the File column when it is one of many), the messages kovelo-cli
-// writes to standard error about them, and whether every one could be used and read whole. One
-// bytes object a block: the engine moves it as one frame.
-py::tuple StatisticsCsvBlock(const std::vector<std::string>& paths, bool many)
-{
-    std::string text;
-    std::vector<std::string> messages;
-    bool allUsed = true;
-    {
-        py::gil_scoped_release released;
-        MessageCapture capture;
-        CliOutput out = OutputInto(text);
-        for (const std::string& path : paths) {
-            TableWriter table(out, TableFormat::Csv, {many, path});
-            allUsed = WriteStatisticsTable({path, table, many, {}}) && allUsed;
-        }
-        out.Flush();
-        messages = std::move(capture.messages);
-    }
-    return py::make_tuple(py::bytes(text), MessageTexts(messages), allUsed);
-}
-
 // A file written through the program's own writer (a temporary file renamed into place when
 // complete, "-" standard output), for kovelo.fleet's CSV.
 class PyFileWriter
 {
 public:
-    explicit PyFileWriter(const std::string& path) : m_path(path), m_writer(path)
+    explicit PyFileWriter(const std::string& path) : m_path(PathArgument(path)), m_writer(path)
     {
         if (!m_writer.Open())
             throw RecordingFailure(OutcomeMessage(WriteOutcome::OpenFailed, m_path));
@@ -147,6 +129,9 @@ PYBIND11_MODULE(_core, m)
         } catch (const RecordingFailure& e) {
             py::object text = MessageText(e.what());
             PyErr_SetObject(recordingError.ptr(), text.ptr());
+        } catch (const ClosedFailure& e) {
+            py::object text = MessageText(e.what());
+            PyErr_SetObject(PyExc_ValueError, text.ptr());
         }
     });
 
@@ -172,32 +157,32 @@ PYBIND11_MODULE(_core, m)
         .def("sessions", &PyRecording::Sessions)
         .def(
             "samples",
-            [](PyRecording& r, std::int64_t number, bool filter, const py::object& start, const py::object& end) {
+            [](PyRecording& r, const py::int_& number, bool filter, const py::object& start, const py::object& end) {
                 return r.Samples(number, filter, SampleRangeArguments(start, end));
             },
             py::arg("number"), py::arg("filter") = false, py::arg("start") = py::none(), py::arg("end") = py::none())
         .def("stats_of_every_session", &PyRecording::StatsOfEverySession)
         .def(
             "stats_of_session",
-            [](PyRecording& r, std::int64_t number, const py::object& start, const py::object& end) {
+            [](PyRecording& r, const py::int_& number, const py::object& start, const py::object& end) {
                 return r.StatsOfSession(number, SampleRangeArguments(start, end));
             },
             py::arg("number"), py::arg("start") = py::none(), py::arg("end") = py::none())
         .def(
             "events",
-            [](PyRecording& r, std::int64_t number, const py::object& start, const py::object& end) {
+            [](PyRecording& r, const py::int_& number, const py::object& start, const py::object& end) {
                 return r.Events(number, SampleRangeArguments(start, end));
             },
             py::arg("number"), py::arg("start") = py::none(), py::arg("end") = py::none())
         .def(
             "export_csv",
-            [](PyRecording& r, std::int64_t number, const std::string& path, bool filter, const py::object& start,
+            [](PyRecording& r, const py::int_& number, const std::string& path, bool filter, const py::object& start,
                const py::object& end) { r.ExportCsv(number, path, filter, SampleRangeArguments(start, end)); },
             py::arg("number"), py::arg("path"), py::arg("filter") = false, py::arg("start") = py::none(),
             py::arg("end") = py::none())
         .def(
             "extract",
-            [](PyRecording& r, std::int64_t number, const std::string& path, const py::object& start,
+            [](PyRecording& r, const py::int_& number, const std::string& path, const py::object& start,
                const py::object& end) { r.Extract(number, path, SampleRangeArguments(start, end)); },
             py::arg("number"), py::arg("path"), py::arg("start") = py::none(), py::arg("end") = py::none())
         .def("close", &PyRecording::Close);
@@ -207,7 +192,27 @@ PYBIND11_MODULE(_core, m)
         .def("write", &PyFileWriter::Write, py::arg("bytes"))
         .def("commit", &PyFileWriter::Commit);
 
+    py::class_<StatisticsRows>(m, "StatisticsRows")
+        .def(py::init([](const std::vector<std::string>& paths, bool many, std::size_t partsAhead) {
+                 for (const std::string& path : paths)
+                     PathArgument(path);
+                 return std::make_unique<StatisticsRows>(paths, many, partsAhead);
+             }),
+             py::arg("paths"), py::arg("many"), py::arg("parts_ahead"))
+        .def("next_part",
+             [](StatisticsRows& rows) {
+                 StatisticsRows::Part part;
+                 {
+                     py::gil_scoped_release released;
+                     part = rows.NextPart();
+                 }
+                 py::object end = py::none();
+                 if (part.last)
+                     end = py::make_tuple(MessageTexts(rows.Messages()), rows.AllUsed());
+                 return py::make_tuple(py::bytes(part.text), end);
+             })
+        .def("stop", &StatisticsRows::Stop);
+
     m.def("list_recordings", &ListedRecordings, py::arg("arguments"));
     m.def("stats_csv_header", &StatisticsCsvHeader, py::arg("many"));
-    m.def("stats_csv_block", &StatisticsCsvBlock, py::arg("paths"), py::arg("many"));
 }

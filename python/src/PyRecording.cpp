@@ -5,7 +5,9 @@
 #include "analysis/AnalysisText.h"
 #include "analysis/SampleRange.h"
 #include "analysis/SessionAnalysis.h"
+#include "cli/CliSession.h"
 #include "export/StreamedExport.h"
+#include "files/WriteTarget.h"
 #include "recording/Messages.h"
 #include "recording/SampleDecode.h"
 #include "recording/SampleIo.h"
@@ -201,6 +203,13 @@ private:
 
 } // namespace
 
+std::string PathArgument(const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+        throw py::value_error("embedded null byte");
+    return path;
+}
+
 SampleRangeArguments::SampleRangeArguments(const py::object& start, const py::object& end)
     : TimeBounds{RangeTime(start), RangeTime(end)}
 {
@@ -208,7 +217,7 @@ SampleRangeArguments::SampleRangeArguments(const py::object& start, const py::ob
         throw py::value_error("start " + TimeText(*from) + " is after end " + TimeText(*to));
 }
 
-PyRecording::PyRecording(const std::string& path) : m_path(path)
+PyRecording::PyRecording(const std::string& path) : m_path(PathArgument(path))
 {
     py::gil_scoped_release released;
     std::string error;
@@ -236,30 +245,46 @@ void PyRecording::Close()
     py::gil_scoped_release released;
     const std::lock_guard lock(m_mutex);
     m_opened = OpenedRecording();
+    m_closed = true;
 }
 
 void PyRecording::CheckOpen() const
 {
     if (Closed())
-        throw py::value_error("the recording " + m_path + " is closed");
+        throw ClosedFailure("the recording " + m_path + " is closed");
 }
 
-const CSession& PyRecording::Pick(std::int64_t number) const
+void PyRecording::CheckUnchanged() const
+{
+    if (RecordingChanged(m_opened))
+        throw RecordingFailure(Messages::WithPath(Messages::FileChanged, m_path));
+}
+
+void PyRecording::CheckNotWritingItself(const std::string& path) const
+{
+    if (WritesInto(path, m_opened.device, m_opened.inode))
+        throw RecordingFailure(Messages::WithPath(Messages::FileChanged, m_path));
+}
+
+std::size_t PyRecording::Pick(const py::int_& number) const
 {
     CheckOpen();
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
     const std::size_t count = m_sessions.size();
-    if (number < 1 || static_cast<std::uint64_t>(number) > count)
-        throw py::index_error("No session " + std::to_string(number) + ": the file holds " + std::to_string(count)
-                              + (count == 1 ? " session" : " sessions"));
-    return *m_sessions[static_cast<std::size_t>(number - 1)];
+    if (overflow != 0 || value < 1 || static_cast<unsigned long long>(value) > count)
+        throw py::index_error(NoSessionText(py::str(static_cast<const py::object&>(number)), count));
+    return static_cast<std::size_t>(value - 1);
 }
 
 std::vector<SamplePtr> PyRecording::PickedSamples(const CSession& session, const SampleRangeArguments& range,
                                                   bool filter)
 {
     std::vector<SamplePtr> samples;
+    CheckUnchanged();
     if (!ReadSessionSamples(m_opened.file, session, samples))
         throw RecordingFailure(ReadError());
+    CheckUnchanged();
     if (range.Limited()) {
         std::erase_if(samples, [&range](const SamplePtr& sample) { return !range.Holds(sample->GetTime()); });
         if (samples.empty())
@@ -291,9 +316,9 @@ py::dict PyRecording::Sessions() const
     return columns.Dict();
 }
 
-py::dict PyRecording::Samples(std::int64_t number, bool filter, const SampleRangeArguments& range)
+py::dict PyRecording::Samples(const py::int_& number, bool filter, const SampleRangeArguments& range)
 {
-    const CSession& session = Pick(number);
+    const CSession& session = *m_sessions[Pick(number)];
     if (!filter && !range.Limited()) {
         // Every raw sample, decoded from the records as they are read.
         Columns columns(static_cast<std::size_t>(std::max(session.SampleCount, 0)));
@@ -302,6 +327,7 @@ py::dict PyRecording::Samples(std::int64_t number, bool filter, const SampleRang
             py::gil_scoped_release released;
             const std::lock_guard lock(m_mutex);
             CheckOpen();
+            CheckUnchanged();
             RecordDecoder decoder(sampleColumns);
             const bool read = ReadSessionRecords(
                 m_opened.file, session, [&](std::int64_t first, const unsigned char* bytes, std::int64_t count) {
@@ -309,6 +335,7 @@ py::dict PyRecording::Samples(std::int64_t number, bool filter, const SampleRang
                 });
             if (!read)
                 throw RecordingFailure(ReadError());
+            CheckUnchanged();
         }
         return columns.Dict();
     }
@@ -338,6 +365,7 @@ py::dict PyRecording::StatsOfEverySession()
         py::gil_scoped_release released;
         const std::lock_guard lock(m_mutex);
         CheckOpen();
+        CheckUnchanged();
         const SegmentationEnd end =
             AnalyzeEverySession(m_opened.file, [&](const SessionPtr& session, const SessionStatistics& statistics) {
                 rows.push_back({static_cast<std::int64_t>(rows.size()) + 1, session->StartTime, session->EndTime,
@@ -345,13 +373,15 @@ py::dict PyRecording::StatsOfEverySession()
             });
         if (end == SegmentationEnd::ReadError || end == SegmentationEnd::Cancelled)
             throw RecordingFailure(ReadError());
+        CheckUnchanged();
     }
     return StatisticsColumns(rows);
 }
 
-py::dict PyRecording::StatsOfSession(std::int64_t number, const SampleRangeArguments& range)
+py::dict PyRecording::StatsOfSession(const py::int_& number, const SampleRangeArguments& range)
 {
-    const CSession& session = Pick(number);
+    const std::size_t index = Pick(number);
+    const CSession& session = *m_sessions[index];
     std::vector<StatisticsRow> rows;
     {
         py::gil_scoped_release released;
@@ -361,21 +391,24 @@ py::dict PyRecording::StatsOfSession(std::int64_t number, const SampleRangeArgum
             // The range stands for the session: it starts and ends at its own samples.
             const std::vector<SamplePtr> samples = PickedSamples(session, range, false);
             const CSession ranged(samples.front(), samples.back());
-            rows.push_back({number, ranged.StartTime, ranged.EndTime,
+            rows.push_back({static_cast<std::int64_t>(index) + 1, ranged.StartTime, ranged.EndTime,
                             AnalyzeSamples(samples.begin(), samples.end()).statistics});
         } else {
+            CheckUnchanged();
             std::optional<SessionAnalysis> analysis = AnalyzeSession(m_opened.file, session, false);
             if (!analysis)
                 throw RecordingFailure(ReadError());
-            rows.push_back({number, session.StartTime, session.EndTime, analysis->statistics});
+            CheckUnchanged();
+            rows.push_back({static_cast<std::int64_t>(index) + 1, session.StartTime, session.EndTime,
+                            analysis->statistics});
         }
     }
     return StatisticsColumns(rows);
 }
 
-py::dict PyRecording::Events(std::int64_t number, const SampleRangeArguments& range)
+py::dict PyRecording::Events(const py::int_& number, const SampleRangeArguments& range)
 {
-    const CSession& session = Pick(number);
+    const CSession& session = *m_sessions[Pick(number)];
     SessionAnalysis analysis;
     {
         py::gil_scoped_release released;
@@ -385,9 +418,11 @@ py::dict PyRecording::Events(std::int64_t number, const SampleRangeArguments& ra
             const std::vector<SamplePtr> samples = PickedSamples(session, range, false);
             analysis = AnalyzeSamples(samples.begin(), samples.end());
         } else {
+            CheckUnchanged();
             std::optional<SessionAnalysis> analyzed = AnalyzeSession(m_opened.file, session, true);
             if (!analyzed)
                 throw RecordingFailure(ReadError());
+            CheckUnchanged();
             analysis = std::move(*analyzed);
         }
     }
@@ -414,25 +449,33 @@ py::dict PyRecording::Events(std::int64_t number, const SampleRangeArguments& ra
     return columns.Dict();
 }
 
-void PyRecording::ExportCsv(std::int64_t number, const std::string& path, bool filter,
+void PyRecording::ExportCsv(const py::int_& number, const std::string& path, bool filter,
                             const SampleRangeArguments& range)
 {
-    const CSession& session = Pick(number);
+    const CSession& session = *m_sessions[Pick(number)];
+    const std::string target = PathArgument(path);
     py::gil_scoped_release released;
     const std::lock_guard lock(m_mutex);
     CheckOpen();
+    CheckNotWritingItself(target);
+    CheckUnchanged();
     std::string failure;
-    if (!ExportSession(m_opened, session, range, filter, path, failure))
+    if (!ExportSession(m_opened, session, range, filter, target, failure))
         throw RecordingFailure(failure);
+    CheckUnchanged();
 }
 
-void PyRecording::Extract(std::int64_t number, const std::string& path, const SampleRangeArguments& range)
+void PyRecording::Extract(const py::int_& number, const std::string& path, const SampleRangeArguments& range)
 {
-    const CSession& session = Pick(number);
+    const CSession& session = *m_sessions[Pick(number)];
+    const std::string target = PathArgument(path);
     py::gil_scoped_release released;
     const std::lock_guard lock(m_mutex);
     CheckOpen();
+    CheckNotWritingItself(target);
+    CheckUnchanged();
     std::string failure;
-    if (!ExtractSession(m_opened, session, range, path, failure))
+    if (!ExtractSession(m_opened, session, range, target, failure))
         throw RecordingFailure(failure);
+    CheckUnchanged();
 }

@@ -52,6 +52,21 @@ def protected(demo):
     shutil.rmtree(folder)
 
 
+@pytest.fixture
+def closed_folder(demo):
+    """A folder that takes no new files from the user that as_user runs as, holding a copy of the
+    demo recording that this user may write: files written there are rewritten in place."""
+    folder = Path(tempfile.mkdtemp(prefix="kovelo-closed-"))
+    shutil.copyfile(demo, folder / "demo.kvd")
+    if os.geteuid() == 0:
+        nobody = pwd.getpwnam("nobody")
+        os.chown(folder / "demo.kvd", nobody.pw_uid, nobody.pw_gid)
+    folder.chmod(0o555)
+    yield folder
+    folder.chmod(0o755)
+    shutil.rmtree(folder)
+
+
 def assert_left_as_they_were(folder):
     assert sorted(path.name for path in folder.iterdir()) == ["demo.kvd", "kept.csv", "link.csv"]
     assert (folder / "kept.csv").read_bytes() == b"keep me\n"

@@ -1,10 +1,13 @@
 """python3 -m kovelo.fleet: the statistics of many recordings as Dask tasks, in the bytes of
 kovelo-cli stats PATH... --format csv."""
 
+import contextlib
+import os
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 import pytest
@@ -65,6 +68,23 @@ def cluster():
     """A running cluster of two worker processes, for --scheduler."""
     with kovelo.fleet.local_cluster(2) as running:
         yield running
+
+
+def test_block_rows_are_made_on_a_thread_of_their_own_in_bounded_parts(fleet, cli):
+    """The work of a fleet task without a cluster: parts of about a megabyte at most, in order,
+    then the messages; dropped half-read, its thread stops."""
+    recordings, many, _, _ = kovelo.fleet.find_recordings([fleet])
+    rows = kovelo.fleet.BlockRows(recordings * 40, many)
+    parts, end = [], None
+    while end is None:
+        part, end = rows.next_part()
+        parts.append(part)
+    assert end == ([], True)
+    assert len(parts) > 1 and all(len(part) < (1 << 20) + (1 << 17) for part in parts)
+    assert kovelo._core.stats_csv_header(many) + b"".join(parts) == cli_stats_csv(*[fleet] * 40)
+    rows = kovelo.fleet.BlockRows(recordings * 40, many)
+    rows.next_part()
+    del rows
 
 
 def test_a_local_cluster_of_two_workers_writes_what_kovelo_cli_stats_writes(fleet, cli, tmp_path):
@@ -133,10 +153,71 @@ def test_stats_csv_gives_the_same_bytes_from_python(fleet, cli, cluster):
             kovelo.fleet.stats_csv([fleet / "missing.kvd", fleet / "z.kvd"], client)
 
 
-def test_a_csv_that_cannot_be_written_is_refused_before_any_cluster_starts(fleet, tmp_path):
-    done = run_fleet(fleet / "z.kvd", "-o", tmp_path)
+@pytest.mark.parametrize("target", [lambda tmp: tmp, lambda tmp: ""], ids=["folder", "empty-name"])
+def test_a_csv_that_cannot_be_written_is_refused_before_any_cluster_starts(fleet, tmp_path, monkeypatch, target):
+    monkeypatch.chdir(tmp_path)
+    out = target(tmp_path)
+    done = run_fleet(fleet / "z.kvd", "-o", out)
     assert done.returncode == 2
-    assert done.stderr.decode() == f"kovelo.fleet: Error opening {tmp_path}\n"
+    assert done.stderr.decode() == f"kovelo.fleet: Error opening {out or repr('')}\n"
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_a_path_with_a_nul_byte_is_refused_before_anything_is_read(fleet):
+    cut = os.fsencode(fleet / "z.kvd") + b"\0x"
+    with pytest.raises(ValueError, match="embedded null byte"):
+        kovelo.fleet.find_recordings([cut])
+    with pytest.raises(ValueError, match="embedded null byte"):
+        kovelo.fleet.BlockRows([cut], False)
+
+
+def test_links_that_lead_nowhere_are_named_as_kovelo_cli_names_them(fleet, cli, cluster, tmp_path):
+    """A dangling link, a link to itself and two links to each other beneath a folder."""
+    root = tmp_path / "links"
+    root.mkdir()
+    (root / "good.kvd").symlink_to(fleet / "z.kvd")
+    (root / "dangling.kvd").symlink_to(tmp_path / "gone.kvd")
+    (root / "self.kvd").symlink_to("self.kvd")
+    (root / "ping.kvd").symlink_to("pong.kvd")
+    (root / "pong.kvd").symlink_to("ping.kvd")
+    done = run_fleet(root, "--scheduler", cluster.scheduler_address)
+    expected, cli_messages, status = cli_stats(root)
+    assert (done.returncode, status) == (2, 2)
+    assert done.stdout == expected and expected.count(b"\n") > 1
+    messages = sorted(done.stderr.decode().splitlines())
+    assert messages == [f"kovelo.fleet: Error opening {root / name}" for name in ("dangling.kvd", "ping.kvd",
+                                                                                   "pong.kvd", "self.kvd")]
+    assert [message.replace("kovelo.fleet: ", "kovelo-cli: ") for message in messages] == cli_messages
+
+
+def test_names_that_are_not_utf8_keep_their_bytes_in_messages(cli, cluster, tmp_path):
+    name = os.fsdecode(b"caf\xe9-\xff.kvd")
+    (tmp_path / name).write_bytes(b"\0" * 21)
+    done = run_fleet(tmp_path, "--scheduler", cluster.scheduler_address)
+    cli_done = subprocess.run([CLI, "stats", tmp_path, "--format", "csv"], capture_output=True)
+    assert done.returncode == cli_done.returncode == 2
+    assert done.stderr == cli_done.stderr.replace(b"kovelo-cli: ", b"kovelo.fleet: ")
+    assert os.fsencode(tmp_path / name) in done.stderr
+
+
+def peak_resident_mib(*arguments):
+    """The largest resident size, in MiB, that the fleet or any of its processes reached."""
+    with tempfile.NamedTemporaryFile() as report:
+        done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, sys.executable, "-m", "kovelo.fleet",
+                               *map(str, arguments), "-o", os.devnull], capture_output=True, timeout=TIMEOUT)
+        assert done.returncode == 0, done.stderr.decode()
+        return int(report.read()) / 1024
+
+
+def test_the_fleet_holds_a_bounded_part_of_the_rows_in_memory(fleet, tmp_path):
+    """100 MB of zero records: 2.5 million sessions of two samples, 230 MB of CSV, held in parts of
+    a megabyte: the fleet takes about what it takes for a small recording."""
+    zeros = tmp_path / "zeros.kvd"
+    with open(zeros, "wb") as out:
+        out.truncate(100_000_000)
+    small = peak_resident_mib(fleet / "z.kvd", "--workers", 1)
+    large = peak_resident_mib(zeros, "--workers", 1)
+    assert large < small + 40, (small, large)
 
 
 def test_wrong_arguments_are_refused_before_any_cluster_starts():
@@ -157,6 +238,31 @@ def test_a_client_that_is_not_the_default_one_is_waited_on_through_its_own_loop(
         for _ in range(5):
             assert kovelo.fleet.stats_csv([fleet], first) == expected
         assert time.monotonic() - start < 4
+
+
+def test_a_block_whose_worker_is_lost_is_made_again_without_repeating_a_row(fleet, cli, tmp_path):
+    """Every worker process ends while the rows of the first block are taken: its nanny starts it
+    again, and the rows go on where they were."""
+    from dask.distributed import Client
+
+    zeros = tmp_path / "zeros.kvd"
+    with open(zeros, "wb") as out:
+        out.truncate(4_000_000)
+    given = [zeros, fleet / "b"]
+    with kovelo.fleet.local_cluster(2) as cluster, Client(cluster) as client:
+        parts = kovelo.fleet.stats_parts(given, client)
+        taken = [next(parts)[0] for _ in range(3)]
+        lost = set(client.nthreads())
+        with contextlib.suppress(Exception):
+            client.run(os._exit, 1)
+        # Once the scheduler knows (before, a call to the lost worker waits out the engine's
+        # connection timeout).
+        deadline = time.monotonic() + TIMEOUT
+        while lost & set(client.nthreads()) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        rest = list(parts)
+    assert all(ok for _, _, ok in rest)
+    assert b"".join(taken + [rows for rows, _, _ in rest]) == cli_stats_csv(*given)
 
 
 @pytest.mark.parametrize("address, reason", [

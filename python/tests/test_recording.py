@@ -272,6 +272,43 @@ def test_a_read_only_file_and_a_link_to_it_are_left_as_they_were(protected, meth
     assert_left_as_they_were(protected)
 
 
+REWRITE = """
+import json, sys, kovelo
+path, how = sys.argv[1], sys.argv[2]
+original = open(path, "rb").read()
+seen = []
+def attempt(call):
+    try:
+        call()
+        seen.append("read")
+    except kovelo.RecordingError as error:
+        seen.append(str(error))
+rec = kovelo.open(path)
+attempt(lambda: rec.extract(2, path))
+attempt(lambda: rec.export_csv(3, path))
+attempt(lambda: rec.samples(1))
+seen.append(open(path, "rb").read() == original)
+with open(path, "r+b") as out:   # another writer, in place
+    out.write(original[::-1] if how == "same-size" else original[: len(original) // 2])
+for call in (lambda: rec.samples(1), lambda: rec.samples(3, filter=True), lambda: rec.stats(), lambda: rec.stats(1),
+             lambda: rec.events(1), lambda: rec.export_csv(1, "/dev/null"), lambda: rec.extract(1, "/dev/null")):
+    attempt(call)
+print(json.dumps(seen))
+"""
+
+
+@pytest.mark.parametrize("how", ["same-size", "shorter"])
+def test_a_recording_written_since_it_was_opened_is_read_no_more(closed_folder, how):
+    """As a user whose folder takes no new files, where a recording is rewritten in place: writing
+    onto the open recording through it is refused, and once another writer has rewritten it
+    every read raises, instead of reading the new bytes as the old sessions."""
+    path = closed_folder / "demo.kvd"
+    done = subprocess.run(as_user([sys.executable, "-c", REWRITE, path, how]), capture_output=True)
+    assert done.returncode == 0, done.stderr.decode()
+    changed = f"File changed since it was opened: {path}"
+    assert json.loads(done.stdout) == [changed, changed, "read", True] + [changed] * 7
+
+
 # Errors, in the program's own words
 
 
@@ -340,6 +377,61 @@ def test_a_range_without_samples_raises_the_programs_message(rec, demo, cli):
 def test_wrong_arguments_raise_python_errors(rec, call, error, message):
     with pytest.raises(error, match=message):
         call(rec)
+
+
+class PathLike:
+    """An os.PathLike of a given str or bytes."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def __fspath__(self):
+        return self.path
+
+
+NUL = "embedded null byte"
+HOSTILE_TIME = "2015-02-09 20:49:25\0junk"
+NOT_THAT_TIME = r"^Not a time: 2015-02-09 20:49:25\\x00junk \("
+
+
+@pytest.mark.parametrize(
+    "call,error,message",
+    [
+        (lambda rec: kovelo.open("demo.kvd\0x"), ValueError, NUL),
+        (lambda rec: kovelo.open(os.fsencode("demo.kvd\0x")), ValueError, NUL),
+        (lambda rec: kovelo.open(PathLike("demo.kvd\0x")), ValueError, NUL),
+        (lambda rec: kovelo.open(PathLike(os.fsencode("demo.kvd\0x"))), ValueError, NUL),
+        (lambda rec: rec.export_csv(2, "out.csv\0.txt"), ValueError, NUL),
+        (lambda rec: rec.export_csv(2, os.fsencode("out.csv\0.txt")), ValueError, NUL),
+        (lambda rec: rec.export_csv(2, PathLike("out.csv\0.txt")), ValueError, NUL),
+        (lambda rec: rec.extract(2, "out.kvd\0.txt"), ValueError, NUL),
+        (lambda rec: rec.extract(2, PathLike(os.fsencode("out.kvd\0.txt"))), ValueError, NUL),
+        (lambda rec: rec.samples(LONGEST, start=HOSTILE_TIME), ValueError, NOT_THAT_TIME),
+        (lambda rec: rec.events(LONGEST, end=HOSTILE_TIME), ValueError, NOT_THAT_TIME),
+        (lambda rec: rec.samples(2**63), IndexError, f"^No session {2**63}: the file holds {LAST} sessions$"),
+        (lambda rec: rec.stats(2**64 + 1), IndexError, f"^No session {2**64 + 1}: "),
+        (lambda rec: rec.events(-2**63 - 1), IndexError, f"^No session {-2**63 - 1}: "),
+        (lambda rec: rec.export_csv(-1, "out.csv"), IndexError, "^No session -1: "),
+        (lambda rec: rec.extract(10**30, "out.kvd"), IndexError, f"^No session {10**30}: "),
+        (lambda rec: rec.export_csv(2, ""), kovelo.RecordingError, "^Error opening ''$"),
+        (lambda rec: rec.extract(2, b""), kovelo.RecordingError, "^Error opening ''$"),
+        (lambda rec: kovelo.open(""), kovelo.RecordingError, "^Error opening ''$"),
+    ],
+    ids=["open-nul-str", "open-nul-bytes", "open-nul-pathlike", "open-nul-bytes-pathlike", "export-nul-str",
+         "export-nul-bytes", "export-nul-pathlike", "extract-nul-str", "extract-nul-bytes-pathlike", "start-nul",
+         "end-nul", "number-2**63", "number-2**64+1", "number-below-int64", "number-negative", "number-10**30",
+         "export-empty-path", "extract-empty-path", "open-empty-path"],
+)
+def test_hostile_arguments_raise_before_any_file_is_touched(demo, tmp_path, monkeypatch, call, error, message):
+    """Each raises its Python exception; the folder holds the recording alone, as it was. A path
+    cut at its NUL byte would name demo.kvd, or write out.csv or out.kvd."""
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "demo.kvd").write_bytes(demo.read_bytes())
+    with kovelo.open("demo.kvd") as rec:
+        with pytest.raises(error, match=message):
+            call(rec)
+    assert [path.name for path in tmp_path.iterdir()] == ["demo.kvd"]
+    assert (tmp_path / "demo.kvd").read_bytes() == demo.read_bytes()
 
 
 def test_a_closed_recording_answers_only_its_sessions(demo):
@@ -491,6 +583,35 @@ def test_threads_may_share_a_recording(rec):
             pd.testing.assert_frame_equal(frame, want)
 
 
+def test_threads_may_share_a_recording_while_one_closes_it(demo):
+    """Lookups that see the recording open answer; those after close() raise ValueError."""
+    rec = kovelo.open(demo)
+    start = threading.Barrier(5)
+    outcomes, failures = [], []
+
+    def read():
+        start.wait()
+        try:
+            for _ in range(500):
+                rec.samples(SHORT, as_numpy=True)
+                rec.events(SHORT, as_numpy=True)
+            outcomes.append("read")
+        except ValueError as error:
+            outcomes.append(str(error))
+        except Exception as error:   # noqa: BLE001 - reported below
+            failures.append(error)
+
+    threads = [threading.Thread(target=read) for _ in range(4)]
+    for thread in threads:
+        thread.start()
+    start.wait()
+    rec.close()
+    for thread in threads:
+        thread.join()
+    assert not failures
+    assert set(outcomes) <= {"read", f"the recording {demo} is closed"} and len(outcomes) == 4
+
+
 def test_paths_keep_their_bytes(tmp_path):
     name = os.fsdecode(b"caf\xe9, \xff.kvd")   # not UTF-8: surrogate escapes
     path = tmp_path / name
@@ -499,6 +620,9 @@ def test_paths_keep_their_bytes(tmp_path):
         assert rec.sessions()["samples"].tolist() == [3]
         rec.export_csv(1, tmp_path / (name + ".csv"))
     assert (tmp_path / (name + ".csv")).exists()
+    with pytest.raises(ValueError) as raised:
+        rec.samples(1)
+    assert str(raised.value) == f"the recording {path} is closed"
     with pytest.raises(kovelo.RecordingError) as raised:
         kovelo.open(tmp_path / "missing" / name)
     assert str(raised.value) == f"Error opening {tmp_path / 'missing' / name}"
