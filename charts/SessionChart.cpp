@@ -169,6 +169,7 @@ void CSessionChart::SavePng()
     request.defaultName = QString::fromStdString(DefaultPngName(m_data.start));
     request.defaultExtension = QStringLiteral("png");
     request.filters = {QStringLiteral("PNG (*.png)"), QStringLiteral("All (*.*)")};
+    request.folder = m_saveFolder;
     m_view.colours = ChartColoursFor(palette());
     SaveWithDialog(request,
                    [this](const std::string& path) { return WriteChartPng(path, RenderChart(m_data, m_view, size())); });
