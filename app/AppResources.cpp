@@ -21,11 +21,11 @@ std::vector<MenuItem> MainMenu()
             MenuItem::Separator(),
             MenuItem::Command(ID_APP_EXIT, QStringLiteral("E&xit")),
         }),
-        MenuItem::Popup(QStringLiteral("Sessions"), {
+        MenuItem::Popup(QStringLiteral("&Sessions"), {
             MenuItem::Command(ID_SESSIONS_EXPAND, QStringLiteral("Expand Session")),
             MenuItem::Command(ID_SESSIONS_EXTRACT, QStringLiteral("Extract Session Data")),
         }),
-        MenuItem::Popup(QStringLiteral("View"), {
+        MenuItem::Popup(QStringLiteral("&View"), {
             MenuItem::Command(ID_VIEW_TOOLBAR, QStringLiteral("Toolbar")),
             MenuItem::Command(ID_VIEW_STATUS_BAR, QStringLiteral("Status Bar")),
             MenuItem::Command(ID_VIEW_STATISTICS, QStringLiteral("Statistics")),
@@ -43,6 +43,7 @@ std::vector<MenuItem> SessionMenu()
         MenuItem::Command(ID_SESSION_FILTER, QStringLiteral("Filter")),
         MenuItem::Command(ID_SESSION_CHART, QStringLiteral("Chart")),
         MenuItem::Command(ID_SESSION_EVENTS, QStringLiteral("Events")),
+        MenuItem::Command(ID_SESSION_GOTO_TIME, QStringLiteral("Go to Time...")),
     };
 }
 
@@ -75,6 +76,17 @@ std::vector<Accelerator> MainAccelerators()
     };
 }
 
+std::vector<Accelerator> SessionAccelerators()
+{
+    return {
+        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), ID_SESSION_GOTO_TIME},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), ID_FILE_CLOSE},
+        {QKeySequence(Qt::Key_Escape), ID_SESSION_ESCAPE},
+    };
+}
+
 std::vector<ToolbarButton> MainToolbar()
 {
     return {
@@ -101,6 +113,7 @@ void AddStrings(ResourceTable& table)
     table.AddString(ID_VIEW_STATISTICS, QStringLiteral("Show or hide the statistics of the selected session"));
     table.AddString(ID_SESSION_EVENTS, QStringLiteral("List when each cell's OC and ODC bits were set and cleared"));
     table.AddString(ID_EVENTS_EXPORT, QStringLiteral("Export the listed events to a csv file"));
+    table.AddString(ID_SESSION_GOTO_TIME, QStringLiteral("Select the sample at or before a time (Ctrl+G)"));
 }
 
 } // namespace
@@ -114,6 +127,7 @@ void AddKoveloResources(ResourceTable& table)
     table.AddMenu(IDR_POPUP_EDIT, EditPopup());
     table.AddMenu(IDR_POPUP_EVENTS, EventsPopup());
     table.AddAccelerators(IDR_MAINFRAME, MainAccelerators());
+    table.AddAccelerators(IDR_SESSIONFRAME, SessionAccelerators());
     table.AddToolbar(IDR_MAINFRAME, MainToolbar());
     table.AddIcon(IDR_MAINFRAME, QStringLiteral(":/icons/kovelo.svg"));
     table.AddIcon(IDR_SESSIONFRAME, QStringLiteral(":/icons/session.svg"));

@@ -3,28 +3,17 @@
 #include "charts/ChartTicks.h"
 #include "charts/Decimation.h"
 #include "recording/CountText.h"
+#include "recording/SampleText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 #include <cmath>
 
 namespace {
 
-const QColor Background(255, 255, 255);
-const QColor PlotFrame(176, 176, 176);
-const QColor Grid(232, 232, 232);
-const QColor ZeroLine(150, 150, 150);
-const QColor TextColour(48, 48, 48);
-const QColor CellBackground(248, 248, 248);
-const QColor CellSeparator(226, 226, 226);
-const QColor CursorColour(20, 20, 20);
-const QColor HighlightColour(0, 0, 0);
-const QColor SelectionShade(60, 120, 200, 45);
-const QColor SelectionEdge(60, 120, 200);
-const QColor StripBackground(236, 242, 250);
-const QColor HintColour(128, 128, 128);
 // The narrowest outline, so that a run of a moment still shows.
 constexpr int HighlightMinimumWidth = 3;
 
@@ -34,7 +23,6 @@ constexpr const char* AxisTitles[CurveCount] = {"Temp", "Stack", "Charge"};
 constexpr const char* MapTitles[CellMapCount] = {"OC", "ODC"};
 constexpr const char* CellLetters = "ABCDEFGHIJKLMNOPQRST";
 constexpr int ValueTickSpacing = 26;
-constexpr int TimeLabelGap = 28;
 constexpr int TickLength = 5;
 constexpr int LegendGap = 12;   // between the keys and the count
 constexpr int EdgeMargin = 2;   // kept clear at the chart's right edge
@@ -51,27 +39,53 @@ QString ValueLabel(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// The colour a share of the way from one colour to another.
+QColor Mixed(const QColor& from, const QColor& to, double share)
+{
+    const auto channel = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
+}
+
+// The pixels a character of a time label takes at most.
+double TimeLabelCharWidth(const QFontMetricsF& metrics)
+{
+    double width = metrics.horizontalAdvance(QStringLiteral("00:00:00")) / 8;
+    for (const std::string_view month : MonthNames)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(month.data(), 3) + QStringLiteral("-00")) / 6);
+    return width;
+}
+
+std::vector<TimeTick> TimeAxisTicks(const ChartLayout& layout, QSize size, const TimeRange& range,
+                                    const QFontMetricsF& metrics)
+{
+    TimeAxisRoom room;
+    room.width = layout.Columns();
+    room.charWidth = TimeLabelCharWidth(metrics);
+    room.before = layout.Left() - EdgeMargin;
+    room.after = size.width() - EdgeMargin - (layout.Left() + layout.Columns());
+    return TimeTicks(range, room);
+}
+
 // Paints one chart; each part of the chart has a member of its own.
 class ChartPainter
 {
 public:
     ChartPainter(QPainter& painter, QSize size, const ChartData& data, const ChartView& view)
-        : m_painter(painter), m_size(size), m_data(data), m_view(view), m_layout(LayOutChart(size, view.strip)),
-          m_metrics(ChartFont())
+        : m_painter(painter), m_size(size), m_data(data), m_view(view), m_colours(view.colours),
+          m_layout(LayOutChart(size, view.strip)), m_metrics(ChartFont())
     {
-        const double labelWidth = m_metrics.horizontalAdvance(QStringLiteral("2015-Dec-31 23:59:59"));
-        m_timeTicks = TickTimes(view.range, TimeTickStep(view.range.Span(), m_layout.Columns(), labelWidth + TimeLabelGap));
+        m_timeTicks = TimeAxisTicks(m_layout, size, view.range, QFontMetricsF(ChartFont(), painter.device()));
     }
 
     void Paint()
     {
         m_painter.save();
         m_painter.setFont(ChartFont());
-        m_painter.fillRect(QRect(QPoint(0, 0), m_size), Background);
+        m_painter.fillRect(QRect(QPoint(0, 0), m_size), m_colours.background);
         PaintLegend();
         PaintStrip();
         if (m_data.Empty() || m_view.range.Span() <= 0) {
-            m_painter.setPen(TextColour);
+            m_painter.setPen(m_colours.text);
             m_painter.drawText(m_layout.Blocks(), Qt::AlignCenter,
                                m_data.sampleCount > 0 ? QStringLiteral("No samples with a valid time")
                                                       : QStringLiteral("No samples"));
@@ -111,7 +125,7 @@ private:
         QString text = extent + QStringLiteral("   ") + count;
         if (m_metrics.horizontalAdvance(text) > room.width())
             text = count;
-        m_painter.setPen(TextColour);
+        m_painter.setPen(m_colours.text);
         m_painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, text);
     }
 
@@ -151,12 +165,12 @@ private:
         int x = m_layout.Left();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         for (int curve = 0; curve < CurveCount; ++curve) {
-            m_painter.setPen(QPen(CurveColour(static_cast<ChartCurve>(curve)), 2));
+            m_painter.setPen(QPen(m_colours.curves[curve], 2));
             m_painter.drawLine(x, middle, x + spacing.line - 6, middle);
             x = LegendText(x + spacing.line, QString::fromUtf8(CurveTitles[curve])) + spacing.gap;
         }
         for (int map = 0; map < CellMapCount; ++map) {
-            m_painter.fillRect(QRect(x, middle - 4, 12, 9), CellMapColour(static_cast<CellMapKind>(map)));
+            m_painter.fillRect(QRect(x, middle - 4, 12, 9), m_colours.cellMaps[map]);
             x = LegendText(x + spacing.patch, QString::fromLatin1(MapTitles[map])) + spacing.gap;
         }
         return x;
@@ -165,7 +179,7 @@ private:
     // Writes the text from x on the legend line; the x after it.
     int LegendText(int x, const QString& text)
     {
-        m_painter.setPen(TextColour);
+        m_painter.setPen(m_colours.text);
         const int width = m_metrics.horizontalAdvance(text);
         m_painter.drawText(QRect(x, m_layout.legend.top(), width + 2, m_layout.legend.height()),
                            Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -186,9 +200,9 @@ private:
 
     void PaintTimeGrid(const QRect& block)
     {
-        m_painter.setPen(Grid);
-        for (double tick : m_timeTicks) {
-            const int x = static_cast<int>(std::lround(X(tick)));
+        m_painter.setPen(m_colours.grid);
+        for (const TimeTick& tick : m_timeTicks) {
+            const int x = static_cast<int>(std::lround(X(tick.time)));
             m_painter.drawLine(x, block.top(), x, block.bottom());
         }
     }
@@ -208,15 +222,15 @@ private:
         const int decimals = StepDecimals(axis.step);
         for (double value : AxisTicks(axis)) {
             const int line = static_cast<int>(std::lround(y(value)));
-            m_painter.setPen(std::abs(value) < 1e-9 && curve == ChargeRateCurve ? ZeroLine : Grid);
+            m_painter.setPen(std::abs(value) < 1e-9 && curve == ChargeRateCurve ? m_colours.zeroLine : m_colours.grid);
             m_painter.drawLine(plot.left(), line, plot.right(), line);
-            m_painter.setPen(TextColour);
+            m_painter.setPen(m_colours.text);
             const QRect label(0, line - m_metrics.height() / 2, plot.left() - 5, m_metrics.height());
             m_painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, ValueLabel(value, decimals));
         }
-        m_painter.setPen(PlotFrame);
+        m_painter.setPen(m_colours.frame);
         m_painter.drawRect(plot.adjusted(0, 0, -1, -1));
-        PaintBlockTitle(plot, QString::fromUtf8(AxisTitles[curve]), CurveColour(curve));
+        PaintBlockTitle(plot, QString::fromUtf8(AxisTitles[curve]), m_colours.curves[curve]);
 
         const std::vector<ChartPoint> points = DecimatedPoints(m_data.pointTimes, values, m_view.range, m_layout.Columns());
         QPolygonF line;
@@ -227,7 +241,7 @@ private:
         m_painter.setClipRect(plot.adjusted(1, 1, -1, -1));
         // A one-pixel pen takes the fast path; held steps stay crisp without antialiasing.
         m_painter.setRenderHint(QPainter::Antialiasing, !m_data.summaries);
-        m_painter.setPen(QPen(CurveColour(curve), 0));
+        m_painter.setPen(QPen(m_colours.curves[curve], 0));
         m_painter.drawPolyline(line);
         m_painter.restore();
     }
@@ -237,22 +251,22 @@ private:
         const QRect& block = m_layout.cellMaps[map];
         const int rowHeight = m_layout.cellRowHeight;
         m_painter.setRenderHint(QPainter::Antialiasing, false);
-        m_painter.fillRect(block, CellBackground);
+        m_painter.fillRect(block, m_colours.cellBackground);
         PaintTimeGrid(block);
         // Rows are separated by a line where they are tall enough, else every five rows.
-        m_painter.setPen(CellSeparator);
+        m_painter.setPen(m_colours.cellSeparator);
         for (int row = 1; row < CellCount; ++row)
             if (rowHeight >= 5 || row % 5 == 0)
                 m_painter.drawLine(block.left(), block.top() + row * rowHeight, block.right(), block.top() + row * rowHeight);
 
-        const QColor colour = CellMapColour(map);
+        const QColor colour = m_colours.cellMaps[map];
         const int fill = rowHeight >= 5 ? rowHeight - 1 : rowHeight;
         for (int cell = 0; cell < CellCount; ++cell) {
             const int top = block.top() + cell * rowHeight + (rowHeight >= 5 ? 1 : 0);
             for (const ColumnSpan& span : CoveredColumns(m_data.cells[map][cell], m_view.range, m_layout.Columns()))
                 m_painter.fillRect(QRect(block.left() + span.first, top, span.last - span.first + 1, fill), colour);
         }
-        m_painter.setPen(PlotFrame);
+        m_painter.setPen(m_colours.frame);
         m_painter.drawRect(block.adjusted(0, 0, -1, -1));
         PaintHighlight(map, block);
         PaintCellLetters(block);
@@ -278,7 +292,7 @@ private:
         m_painter.save();
         m_painter.setClipRect(block.adjusted(0, -2, 0, 2));
         m_painter.setRenderHint(QPainter::Antialiasing, false);
-        m_painter.setPen(QPen(HighlightColour, 2));
+        m_painter.setPen(QPen(m_colours.highlight, 2));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(outline);
         m_painter.restore();
@@ -295,7 +309,7 @@ private:
         const int every = CellLetterStep(rowHeight, metrics.tightBoundingRect(QString::fromLatin1(CellLetters)).height());
         m_painter.save();
         m_painter.setFont(font);
-        m_painter.setPen(TextColour);
+        m_painter.setPen(m_colours.text);
         for (int cell = 0; cell < CellCount; cell += every) {
             const int middle = block.top() + cell * rowHeight + rowHeight / 2;
             const QRect label(block.left() - 30, middle - metrics.height() / 2, 26, metrics.height());
@@ -307,21 +321,15 @@ private:
     void PaintTimeAxis()
     {
         const QRect& axis = m_layout.timeAxis;
+        const double charWidth = TimeLabelCharWidth(QFontMetricsF(ChartFont(), m_painter.device()));
         m_painter.setRenderHint(QPainter::Antialiasing, false);
-        m_painter.setPen(TextColour);
-        int labelsEnd = 0;   // the first x that the next label may use
-        for (double tick : m_timeTicks) {
-            const int x = static_cast<int>(std::lround(X(tick)));
+        m_painter.setPen(m_colours.text);
+        for (const TimeTick& tick : m_timeTicks) {
+            const int x = static_cast<int>(std::lround(X(tick.time)));
             m_painter.drawLine(x, axis.top(), x, axis.top() + TickLength);
-            const QString label = Latin1(ChartTimeText(tick));
-            // Measured as drawn on this device, and kept clear of the right edge.
-            const int width = m_painter.fontMetrics().horizontalAdvance(label) + 1;
-            const int left = std::clamp(x - width / 2, 0, m_size.width() - width - EdgeMargin);
-            if (left < labelsEnd)
-                continue;
-            m_painter.drawText(QRect(left, axis.top() + TickLength + 1, width, m_metrics.height()),
-                               Qt::AlignLeft | Qt::AlignVCenter, label);
-            labelsEnd = left + width + 8;
+            const QRectF box(m_layout.Left() + tick.labelLeft, axis.top() + TickLength + 1,
+                             static_cast<double>(tick.label.size()) * charWidth, m_metrics.height());
+            m_painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, Latin1(tick.label));
         }
     }
 
@@ -332,8 +340,8 @@ private:
             return;
         const QRect& strip = m_layout.strip;
         if (m_view.selection)
-            m_painter.fillRect(strip, StripBackground);
-        m_painter.setPen(m_view.selection ? TextColour : HintColour);
+            m_painter.fillRect(strip, m_colours.stripBackground);
+        m_painter.setPen(m_view.selection ? m_colours.text : m_colours.hint);
         const QRect text = strip.adjusted(m_layout.Left() - strip.left(), 0, 0, 0);
         m_painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                            m_metrics.elidedText(m_view.stripText, Qt::ElideRight, text.width()));
@@ -353,8 +361,9 @@ private:
         std::vector<QRect> parts(m_layout.plots.begin(), m_layout.plots.end());
         parts.insert(parts.end(), m_layout.cellMaps.begin(), m_layout.cellMaps.end());
         for (const QRect& part : parts)
-            m_painter.fillRect(QRect(QPoint(left, part.top()), QPoint(std::max(left, right), part.bottom())), SelectionShade);
-        m_painter.setPen(QPen(SelectionEdge, 1));
+            m_painter.fillRect(QRect(QPoint(left, part.top()), QPoint(std::max(left, right), part.bottom())),
+                               m_colours.selectionShade);
+        m_painter.setPen(QPen(m_colours.selectionEdge, 1));
         for (const double edge : {selection->from, selection->to})
             if (edge >= m_view.range.from && edge <= m_view.range.to) {
                 const int x = std::min(static_cast<int>(std::floor(X(edge))), blocks.right());
@@ -371,7 +380,7 @@ private:
         const QRect blocks = m_layout.Blocks();
         const int x = std::min(static_cast<int>(std::floor(X(*m_view.cursor))), blocks.right());
         m_painter.setRenderHint(QPainter::Antialiasing, false);
-        m_painter.setPen(QPen(CursorColour, 1));
+        m_painter.setPen(QPen(m_colours.cursor, 1));
         m_painter.drawLine(x, blocks.top(), x, blocks.bottom());
     }
 
@@ -379,23 +388,45 @@ private:
     QSize m_size;
     const ChartData& m_data;
     const ChartView& m_view;
+    const ChartColours& m_colours;
     ChartLayout m_layout;
     QFontMetrics m_metrics;
-    std::vector<double> m_timeTicks;
+    std::vector<TimeTick> m_timeTicks;
 };
 
 } // namespace
 
-QColor CurveColour(ChartCurve curve)
+ChartColours ChartColoursFor(const QPalette& palette)
 {
-    static const QColor colours[CurveCount] = {QColor(214, 39, 40), QColor(31, 119, 180), QColor(44, 160, 44)};
-    return colours[curve];
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const auto grey = [&](int lightGrey) { return Mixed(text, base, lightGrey / 255.0); };
+    ChartColours colours;
+    colours.background = base;
+    colours.text = grey(48);
+    colours.frame = grey(176);
+    colours.grid = grey(232);
+    colours.zeroLine = grey(150);
+    colours.cellBackground = grey(248);
+    colours.cellSeparator = grey(226);
+    colours.cursor = grey(20);
+    colours.highlight = text;
+    colours.selectionShade = highlight;
+    colours.selectionShade.setAlpha(45);
+    colours.selectionEdge = highlight;
+    colours.stripBackground = Mixed(highlight, base, 0.9);
+    colours.hint = grey(128);
+    if (base.lightness() < text.lightness()) {
+        colours.curves = {QColor(255, 107, 107), QColor(90, 170, 255), QColor(110, 205, 110)};
+        colours.cellMaps = {QColor(255, 150, 60), QColor(180, 145, 230)};
+    }
+    return colours;
 }
 
-QColor CellMapColour(CellMapKind map)
+std::vector<TimeTick> ChartTimeTicks(QSize size, const TimeRange& range, bool strip)
 {
-    static const QColor colours[CellMapCount] = {QColor(255, 127, 14), QColor(148, 103, 189)};
-    return colours[map];
+    return TimeAxisTicks(LayOutChart(size, strip), size, range, QFontMetricsF(ChartFont()));
 }
 
 void PaintChart(QPainter& painter, QSize size, const ChartData& data, const ChartView& view)

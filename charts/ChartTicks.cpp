@@ -3,41 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double Minute = 60;
-constexpr double Hour = 3600;
-constexpr double Day = 86400;
-
-constexpr double TimeSteps[] = {
-    1, 2, 5, 10, 15, 30,
-    Minute, 2 * Minute, 5 * Minute, 10 * Minute, 15 * Minute, 30 * Minute,
-    Hour, 2 * Hour, 3 * Hour, 6 * Hour, 12 * Hour,
-    Day, 2 * Day, 7 * Day, 14 * Day, 28 * Day,
-};
-
-} // namespace
-
-double TimeTickStep(double span, double width, double spacing)
-{
-    const double needed = width > 0 ? span * spacing / width : span;
-    for (double step : TimeSteps)
-        if (step >= needed)
-            return step;
-    const double longest = TimeSteps[std::size(TimeSteps) - 1];
-    return std::ceil(needed / longest) * longest;
-}
-
-std::vector<double> TickTimes(const TimeRange& range, double step)
-{
-    std::vector<double> ticks;
-    if (step <= 0)
-        return ticks;
-    for (double tick = std::ceil(range.from / step) * step; tick <= range.to; tick += step)
-        ticks.push_back(tick);
-    return ticks;
-}
-
 ValueAxis NiceValueAxis(double low, double high, int intervals)
 {
     if (!std::isfinite(low) || !std::isfinite(high) || low > high)

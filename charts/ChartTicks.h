@@ -1,15 +1,6 @@
 #pragma once
 
-#include "charts/ChartTime.h"
-
 #include <vector>
-
-// The step between labelled time ticks: the finest of 1, 2, 5, 10, 15, 30 s, 1, 2, 5, 10,
-// 15, 30 min, 1, 2, 3, 6, 12 h, 1, 2, 7, 14, 28 days (then whole multiples of 28 days) that
-// keeps ticks at least spacing pixels apart when span seconds take width pixels.
-double TimeTickStep(double span, double width, double spacing);
-// The whole multiples of step from range.from to range.to, both included.
-std::vector<double> TickTimes(const TimeRange& range, double step);
 
 // A value axis: its ends and the step between its ticks.
 struct ValueAxis

@@ -25,7 +25,8 @@ constexpr int ClickSlack = 4;
 constexpr int EdgeSlack = 4;
 // Each notch of the wheel shows this share of the range.
 constexpr double WheelZoom = 0.8;
-constexpr int MinimumWidth = 240;
+// Wide enough for three time labels whatever the span shown.
+constexpr int MinimumWidth = 440;
 constexpr int MinimumHeight = 320;
 
 QString Latin1(const std::string& text)
@@ -168,6 +169,8 @@ void CSessionChart::SavePng()
     request.defaultName = QString::fromStdString(DefaultPngName(m_data.start));
     request.defaultExtension = QStringLiteral("png");
     request.filters = {QStringLiteral("PNG (*.png)"), QStringLiteral("All (*.*)")};
+    request.folder = m_saveFolder;
+    m_view.colours = ChartColoursFor(palette());
     SaveWithDialog(request,
                    [this](const std::string& path) { return WriteChartPng(path, RenderChart(m_data, m_view, size())); });
 }
@@ -175,14 +178,17 @@ void CSessionChart::SavePng()
 void CSessionChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    m_view.colours = ChartColoursFor(palette());
     PaintChart(painter, size(), m_data, m_view);
     if (m_drag == Drag::Band) {
         const QRect blocks = Layout().Blocks();
         const int left = std::min(m_pressPosition.x(), m_dragPosition.x());
         const int right = std::max(m_pressPosition.x(), m_dragPosition.x());
         const QRect band(left, blocks.top(), right - left + 1, blocks.height());
-        painter.fillRect(band, QColor(60, 120, 200, 50));
-        painter.setPen(QColor(60, 120, 200));
+        QColor shade = m_view.colours.selectionEdge;
+        shade.setAlpha(50);
+        painter.fillRect(band, shade);
+        painter.setPen(m_view.colours.selectionEdge);
         painter.drawRect(band.adjusted(0, 0, -1, -1));
     }
 }

@@ -46,8 +46,10 @@ public:
     double XOfTime(double time) const;
     double TimeAtX(double x) const;
 
-    // Asks for a file name and writes the chart as the widget shows it.
+    // Asks for a file name, starting in the folder given, and writes the chart as the widget
+    // shows it.
     void SavePng();
+    void SetSaveFolder(const QString& folder) { m_saveFolder = folder; }
 
     // Called with the row at or before the time clicked.
     std::function<void(int row)> OnSampleClicked;
@@ -93,4 +95,5 @@ private:
 
     SessionSamples m_session;
     std::optional<SampleSelection> m_selection;
+    QString m_saveFolder;
 };

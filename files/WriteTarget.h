@@ -23,6 +23,11 @@ struct WriteTarget
 // What the path names, with symbolic links followed.
 WriteTarget FindWriteTarget(const std::string& path);
 
+// Whether a write to path would be refused before a byte is written, as FileWriter refuses it:
+// a folder, a path that cannot be looked up, or a file that cannot be opened to write. Where a
+// new file would be made, or a device or FIFO written into, only the write finds out.
+bool WriteRefused(const std::string& path);
+
 // Whether writing to path writes into the file of that device and inode: the file it names,
 // through any links, or for "-" the file standard output is open on.
 bool WritesInto(const std::string& path, std::uint64_t device, std::uint64_t inode);

@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 constexpr int IdleUpdateMs = 250;
 constexpr int IdleMessageId = 57345;
@@ -225,6 +227,28 @@ void CFrameWndEx::SetMessageText(const QString& text)
         status->SetMessageText(text.isEmpty() ? Resources().String(IdleMessageId) : text);
 }
 
+void CFrameWndEx::SetInfoText(const QString& text)
+{
+    if (auto* status = findChild<CMFCStatusBar*>())
+        status->SetInfoText(text);
+}
+
+int CFrameWndEx::GrowWidthOnScreen(int cx)
+{
+    if (isMaximized() || isFullScreen() || cx <= 0 || !screen())
+        return 0;
+    const QRect available = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int growth = std::clamp(available.width() - outer.width(), 0, cx);
+    if (growth == 0)
+        return 0;
+    const int overflow = outer.right() + growth - available.right();
+    if (overflow > 0)
+        move(std::max(available.left(), outer.left() - overflow), outer.top());
+    resize(width() + growth, height());
+    return growth;
+}
+
 bool CFrameWndEx::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
@@ -251,6 +275,11 @@ void CFrameWndEx::resizeEvent(QResizeEvent* event)
 
 void CFrameWndEx::closeEvent(QCloseEvent* event)
 {
+    // What the window leaves is the placement the next one of its kind opens at.
+    if (!m_requestedSize.isValid()) {
+        OnMove(x(), y());
+        OnSize(SizeTypeNow(), width(), height());
+    }
     CWinAppEx* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         event->ignore();

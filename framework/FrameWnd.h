@@ -75,6 +75,11 @@ public:
     QAction* CommandAction(int id);
     // The message pane's text: a prompt or the idle text.
     void SetMessageText(const QString& text);
+    // The status bar's information left of its indicators, such as a count; empty hides it.
+    void SetInfoText(const QString& text);
+    // Widens the window by up to cx within its screen's available area, moving it left where
+    // its right edge would leave it; nothing while maximised or full screen. The pixels it grew.
+    int GrowWidthOnScreen(int cx);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,12 +1,19 @@
 #include "framework/ListCtrl.h"
 
 #include "framework/View.h"
+#include "framework/WaitCursor.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +68,23 @@ public:
         return {};
     }
 
+    void sort(int column, Qt::SortOrder order) override { m_list->SortItems(column, order == Qt::AscendingOrder); }
+
+    // Keeps persistent indexes (the selection, the current row) on their rows while apply()
+    // moves them, old row r to newRow[r].
+    void MoveRows(const std::vector<int>& newRow, const std::function<void()>& apply)
+    {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& old : before)
+            after << index(newRow[static_cast<std::size_t>(old.row())], old.column());
+        apply();
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
     void BeginInsertRow(int row) { beginInsertRows({}, row, row); }
     void EndInsertRow() { endInsertRows(); }
     void BeginInsertColumn(int column) { beginInsertColumns({}, column, column); }
@@ -107,6 +131,11 @@ void CListCtrl::Attach(QWidget* form, int controlId)
 
 void CListCtrl::PreSubclassWindow()
 {
+}
+
+void CListCtrl::SetSingleSelection(bool single)
+{
+    setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
 }
 
 void CListCtrl::ShowHorizontalScrollBar(bool show)
@@ -217,13 +246,12 @@ void CListCtrl::DeleteAllItems()
 
 int CListCtrl::GetNextItem(int start, int flags) const
 {
-    if (!(flags & LVNI_SELECTED) || !selectionModel())
+    if (!(flags & LVNI_SELECTED))
         return -1;
-    int found = -1;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        if (index.row() > start && (found < 0 || index.row() < found))
-            found = index.row();
-    return found;
+    for (const auto& [first, last] : SelectedRuns())
+        if (last > start)
+            return std::max(first, start + 1);
+    return -1;
 }
 
 void CListCtrl::SelectItem(int row)
@@ -232,7 +260,80 @@ void CListCtrl::SelectItem(int row)
         clearSelection();
         return;
     }
-    selectRow(row);
+    const QModelIndex index = m_model->index(row, std::max(currentIndex().column(), 0));
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::vector<std::pair<int, int>> CListCtrl::SelectedRuns() const
+{
+    std::vector<std::pair<int, int>> runs;
+    if (!selectionModel())
+        return runs;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        runs.emplace_back(range.top(), range.bottom());
+    std::sort(runs.begin(), runs.end());
+    // Ranges of different columns may cover the same rows.
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& run : runs) {
+        if (!merged.empty() && run.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, run.second);
+        else
+            merged.push_back(run);
+    }
+    return merged;
+}
+
+int CListCtrl::GetSelectedCount() const
+{
+    int count = 0;
+    for (const auto& [first, last] : SelectedRuns())
+        count += last - first + 1;
+    return count;
+}
+
+std::vector<int> CListCtrl::ShownColumns() const
+{
+    std::vector<int> columns;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column) && header->sectionSize(column) > 0)
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+QByteArray CListCtrl::SelectionText() const
+{
+    const std::vector<std::pair<int, int>> runs = SelectedRuns();
+    std::string text;
+    const std::vector<int> columns = ShownColumns();
+    for (const int column : columns) {
+        if (column != columns.front())
+            text += '\t';
+        text += GetColumnTitle(column).trimmed().toStdString();
+    }
+    text += '\n';
+    if (!runs.empty()) {
+        // Rows are about as long as the first.
+        std::string first;
+        AppendRowText(first, runs.front().first);
+        text.reserve(text.size() + static_cast<std::size_t>(GetSelectedCount()) * (first.size() + 8));
+    }
+    for (const auto& [first, last] : runs)
+        for (int row = first; row <= last; ++row) {
+            AppendRowText(text, row);
+            text += '\n';
+        }
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void CListCtrl::CopySelection() const
+{
+    CWaitCursor wait;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), SelectionText());
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void CListCtrl::OnSize(int, int, int)
@@ -261,10 +362,30 @@ std::optional<QColor> CListCtrl::RowBackground(int) const
     return std::nullopt;
 }
 
+void CListCtrl::AppendRowText(std::string& text, int row) const
+{
+    bool first = true;
+    for (const int column : ShownColumns()) {
+        if (!first)
+            text += '\t';
+        first = false;
+        text += CellText(row, column).toStdString();
+    }
+}
+
+void CListCtrl::SortItems(int, bool)
+{
+}
+
 void CListCtrl::ResetRows()
 {
     m_model->BeginReset();
     m_model->EndReset();
+}
+
+void CListCtrl::MoveRows(const std::vector<int>& newRow, const std::function<void()>& apply)
+{
+    m_model->MoveRows(newRow, apply);
 }
 
 bool CListCtrl::eventFilter(QObject* watched, QEvent* event)
@@ -288,4 +409,31 @@ void CListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
     if (OnDblClk)
         OnDblClk();
+}
+
+void CListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && OnReturn) {
+        OnReturn();
+        return;
+    }
+    // Copying is the window's command, which copies every selected row.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QModelIndex CListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action == MoveHome || action == MoveEnd) && RowCount() > 0) {
+        const int column = std::max(currentIndex().column(), 0);
+        return m_model->index(action == MoveHome ? 0 : RowCount() - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void CListCtrl::keyboardSearch(const QString&)
+{
 }

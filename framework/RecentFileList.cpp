@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 const QString Section = QStringLiteral("Recent File List");
 }
@@ -53,8 +55,11 @@ QString ShortenedPath(const QString& path, int maxLength)
     const QString root = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
     const QString elision = root + QStringLiteral(".../");
     QString tail = parts.last();
-    if (elision.size() + tail.size() > maxLength)
-        return tail;
+    if (elision.size() + tail.size() > maxLength) {
+        // Too long a name: the path's start and end around an ellipsis in the middle.
+        const int kept = std::max(maxLength - 3, 2);
+        return path.left(kept - kept / 2) + QStringLiteral("...") + path.right(kept / 2);
+    }
     for (qsizetype i = parts.size() - 2; i > (root.isEmpty() ? -1 : 0); --i) {
         const QString longer = parts[i] + QLatin1Char('/') + tail;
         if (elision.size() + longer.size() > maxLength)

@@ -23,5 +23,6 @@ private:
 };
 
 // A recent file's menu text: the path where it is short, else the file name after as much of
-// its folder as fits in maxLength characters ("/.../recordings/demo.kvd"), else the file name.
+// its folder as fits in maxLength characters ("/.../recordings/demo.kvd"), else the path's
+// start and end with "..." in the middle, maxLength characters in all.
 QString ShortenedPath(const QString& path, int maxLength = 30);

@@ -50,6 +50,23 @@ QString CMFCStatusBar::MessageText() const
     return m_message ? m_message->text() : QString();
 }
 
+void CMFCStatusBar::SetInfoText(const QString& text)
+{
+    if (!m_info) {
+        m_info = new QLabel(this);
+        m_info->setAlignment(Qt::AlignCenter);
+        // First of the permanent widgets, which come after the message pane.
+        insertPermanentWidget(m_message ? 1 : 0, m_info);
+    }
+    m_info->setText(text);
+    m_info->setVisible(!text.isEmpty());
+}
+
+QString CMFCStatusBar::InfoText() const
+{
+    return m_info ? m_info->text() : QString();
+}
+
 QString CMFCStatusBar::PaneText(int pane) const
 {
     return m_panes.at(pane).second->text();

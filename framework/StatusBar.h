@@ -20,11 +20,15 @@ public:
     bool SetIndicators(const std::vector<int>& ids);
     void SetMessageText(const QString& text);
     QString MessageText() const;
+    // Information shown left of the indicators, outside the panes; empty hides it.
+    void SetInfoText(const QString& text);
+    QString InfoText() const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
     QString PaneText(int pane) const;
     void UpdateIndicators();
 
 private:
     QLabel* m_message = nullptr;
+    QLabel* m_info = nullptr;
     std::vector<std::pair<int, QLabel*>> m_panes;
 };

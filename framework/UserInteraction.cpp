@@ -2,6 +2,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/FrameWnd.h"
+#include "framework/MessageBox.h"
 #include "framework/ProgressDialog.h"
 #include "framework/WinApp.h"
 
@@ -13,24 +14,12 @@
 
 namespace {
 
-QString WithDefaultExtension(const QString& path, const QString& extension)
-{
-    if (extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QLatin1Char('.') + extension;
-}
-
 class DesktopInteraction : public IUserInteraction
 {
 public:
     void MessageBox(const QString& text, MessageIcon icon) override
     {
-        QMessageBox box(DialogParent());
-        box.setWindowFlags(DialogFrameFlags);
-        box.setWindowTitle(QApplication::applicationDisplayName());
-        box.setText(text);
-        box.setIcon(QtIcon(icon));
-        box.setStandardButtons(QMessageBox::Ok);
+        CMessageBox box(QtIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok, DialogParent());
         box.exec();
     }
 
@@ -50,15 +39,17 @@ public:
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setNameFilters(request.filters);
         dialog.setDefaultSuffix(request.defaultExtension);
+        if (!request.folder.isEmpty())
+            dialog.setDirectory(request.folder);
         dialog.selectFile(request.defaultName);
         return Run(dialog);
     }
 
     bool ConfirmOverwrite(const QString& path) override
     {
-        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+        CMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
                         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-                        QMessageBox::Yes | QMessageBox::No, DialogParent(), DialogFrameFlags);
+                        QMessageBox::Yes | QMessageBox::No, DialogParent());
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
@@ -129,18 +120,6 @@ void SetUserInteraction(IUserInteraction* ui)
 void AfxMessageBox(const QString& text, MessageIcon icon)
 {
     UserInteraction().MessageBox(text, icon);
-}
-
-std::optional<QString> PromptSaveFileName(const FileDialogRequest& request)
-{
-    for (;;) {
-        auto chosen = UserInteraction().SaveFileName(request);
-        if (!chosen)
-            return std::nullopt;
-        const QString path = WithDefaultExtension(*chosen, request.defaultExtension);
-        if (!QFileInfo::exists(path) || UserInteraction().ConfirmOverwrite(path))
-            return path;
-    }
 }
 
 std::optional<QString> PromptOpenFileName(const FileDialogRequest& request)

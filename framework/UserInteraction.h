@@ -21,6 +21,7 @@ struct FileDialogRequest
     QString defaultName;
     QString defaultExtension;   // without the dot; added when a chosen name has no extension
     QStringList filters;
+    QString folder;             // where the dialog starts; empty: where the toolkit likes
 };
 
 // Every modal exchange with the user goes through this interface, so that tests can answer it.
@@ -62,7 +63,4 @@ private:
 
 void AfxMessageBox(const QString& text, MessageIcon icon = MessageIcon::Exclamation);
 
-// The save dialog with the default extension applied and confirmation before an existing
-// file is replaced; declining the replacement shows the dialog again.
-std::optional<QString> PromptSaveFileName(const FileDialogRequest& request);
 std::optional<QString> PromptOpenFileName(const FileDialogRequest& request);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     CFrameWndEx* m_pMainWnd = nullptr;
     QString m_pszAppName;
     QString m_pszRegistryKey;
+    // The folder a file of each extension was last saved to in this run.
+    std::map<QString, QString> m_saveFolders;
 
 protected:
     void OnOpenRecentFile(int index);
@@ -69,6 +72,7 @@ CWinAppEx* AfxGetApp();
 // Framework command ids.
 constexpr int ID_FILE_NEW = 57600;
 constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_CLOSE = 57602;
 constexpr int ID_FILE_SAVE = 57603;
 constexpr int ID_FILE_PRINT_SETUP = 57606;
 constexpr int ID_FILE_PRINT = 57607;

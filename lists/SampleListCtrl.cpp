@@ -16,6 +16,7 @@ QString Text(const std::string& text)
 void CSampleListCtrl::PreSubclassWindow()
 {
     CListCtrlToolTip::PreSubclassWindow();
+    SetSingleSelection(false);
     ShowHorizontalScrollBar(false);
 
     m_font = QFont(QStringLiteral("Courier New"));
@@ -100,5 +101,30 @@ std::optional<QColor> CSampleListCtrl::RowBackground(int row) const
 {
     if (RowData(row) == 1)
         return std::nullopt;
-    return QColor(SummaryTint[0], SummaryTint[1], SummaryTint[2]);
+    const QColor tint(SummaryTint[0], SummaryTint[1], SummaryTint[2]);
+    const QColor base = palette().color(QPalette::Base);
+    if (base.lightness() >= palette().color(QPalette::Text).lightness())
+        return tint;
+    constexpr double TintShare = 0.3;
+    const auto channel = [](int tinted, int dark) { return static_cast<int>(dark + (tinted - dark) * TintShare); };
+    return QColor(channel(tint.red(), base.red()), channel(tint.green(), base.green()), channel(tint.blue(), base.blue()));
+}
+
+// As CellText gives the columns, written straight into the text: a million rows copy at once.
+void CSampleListCtrl::AppendRowText(std::string& text, int row) const
+{
+    const CSample& sample = SampleAt(row);
+    AppendTimeText(text, sample.GetTime());
+    text += '\t';
+    AppendFlagsText(text, sample);
+    text += '\t';
+    AppendCellLettersText(text, sample.GetOCMask());
+    text += '\t';
+    AppendCellLettersText(text, sample.GetODCMask());
+    text += '\t';
+    AppendTemperatureText(text, sample.GetTemperature());
+    text += '\t';
+    AppendStackText(text, sample.GetStack());
+    text += '\t';
+    AppendChargeRateText(text, sample.GetChargeRate());
 }

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-// The session window's list of samples or summaries. A virtual list: a cell's text is made
-// when the cell is shown, from the samples it is handed; nothing is stored per row.
+// The session window's list of samples or summaries, in file order. A virtual list: a cell's
+// text is made when the cell is shown, from the samples it is handed; nothing is stored per row.
 class CSampleListCtrl : public CListCtrlToolTip
 {
 public:
@@ -27,7 +27,9 @@ public:
     int RowCount() const override { return m_count; }
     QString CellText(int row, int column) const override;
     qintptr RowData(int row) const override;
+    // Rows of several samples: the tint, or on a dark palette the tint blended into its base.
     std::optional<QColor> RowBackground(int row) const override;
+    void AppendRowText(std::string& text, int row) const override;
 
     QFont m_font;
     int m_dateTimeWidth = 0;

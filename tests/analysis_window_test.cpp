@@ -275,7 +275,7 @@ TEST_F(AnalysisWindow, StatisticsPaneLeavesTheListItsThreeColumns)
     const QRect list = List().geometry();
     EXPECT_EQ(list, MainView()->rect());
     EXPECT_LE(MainView()->geometry().right(), Pane().geometry().left());
-    const int w = (4 * List().viewport()->width()) / 10;
+    const int w = (4 * (List().viewport()->width() - List().GetColumnWidth(4))) / 10;
     EXPECT_EQ(List().GetColumnWidth(1), w);
     EXPECT_EQ(List().GetColumnWidth(2), w);
 }
@@ -330,6 +330,9 @@ TEST_F(EventsPaneTest, MenuBarItemTogglesThePaneWithCheckMarkAndPrompt)
     EXPECT_FALSE(events->isChecked());
     EXPECT_EQ(ViewOf(frame).m_eventsPane, nullptr);
 
+    // Narrow enough for the screen to have room for the pane.
+    frame->resize(200, frame->height());
+    Flush();
     const int listWidth = ViewOf(frame).width();
     EXPECT_TRUE(frame->ExecuteCommand(ID_SESSION_EVENTS));
     ASSERT_NE(ViewOf(frame).m_eventsPane, nullptr);

@@ -171,43 +171,6 @@ TEST(ChartLayout, CellLettersKeepAPixelBetweenThem)
     }
 }
 
-TEST(ChartTicks, TimeStepIsTheFinestThatKeepsLabelsApart)
-{
-    struct Case
-    {
-        double span;
-        double width;
-        double spacing;
-        double step;
-    };
-    const Case cases[] = {
-        {10, 1000, 100, 1},            // whole seconds when zoomed in
-        {4, 1000, 100, 1},             // never finer than a second
-        {30, 1000, 100, 5},            // 3 s would do: 5
-        {100, 1000, 100, 10},
-        {120, 1000, 100, 15},
-        {3600, 1000, 150, 10 * 60},    // 540 s: 10 min
-        {5 * 3600, 1000, 150, 3600},   // 2700 s: 1 h
-        {3 * 86400, 1000, 150, 12 * 3600},
-        {12 * 86400, 1000, 150, 2 * 86400},
-        {400 * 86400, 1000, 150, 3 * 28 * 86400},   // past the table: whole multiples of 28 days
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.span << " s on " << c.width << " px");
-        EXPECT_EQ(TimeTickStep(c.span, c.width, c.spacing), c.step);
-    }
-}
-
-TEST(ChartTicks, TickTimesAreTheMultiplesOfTheStepInTheRange)
-{
-    EXPECT_THAT(TickTimes({100.5, 160}, 15), ElementsAre(105, 120, 135, 150));
-    EXPECT_THAT(TickTimes({120, 150}, 15), ElementsAre(120, 135, 150));
-    EXPECT_TRUE(TickTimes({101, 104}, 5).empty());
-    // Multiples of a day fall on midnights, since the time axis counts from a midnight.
-    const double day = 86400;
-    EXPECT_EQ(ChartTimeText(TickTimes({At10(0), At10(0) + 2 * day}, day).front()), "2016-Mar-08 00:00:00");
-}
-
 TEST(ChartTicks, ValueAxisSpansTheValuesWithAMarginAndNiceTicks)
 {
     struct Case

@@ -1,4 +1,5 @@
 #include "files/WriteFile.h"
+#include "files/WriteTarget.h"
 #include "tests/support/NormalUser.h"
 #include "tests/support/WriteTargets.h"
 
@@ -59,11 +60,19 @@ TEST_P(WriteTargetTest, WritesThroughOrFailsAndLeavesNoTemporaryFile)
     if (c.asNormalUser) {
         ASSERT_TRUE(HandToNormalUser(folder.root));
     }
+    // Whether an existing target is refused is known before the write, so that nobody is asked
+    // to replace what cannot be written.
+    const int refused = std::filesystem::exists(target) ? RunInChild([&]() { return WriteRefused(target) ? 1 : 0; },
+                                                                     c.asNormalUser)
+                                                         : -2;
     const int reader = OpenFifoReader(c, folder);
     ASSERT_NE(reader, -1);
     const std::set<std::string> deviceFiles = RegularFilesIn("/dev");
 
     const int outcome = WriteInChild(c, target, folder);
+    if (refused != -2) {
+        EXPECT_EQ(refused, c.outcome == WriteOutcome::OpenFailed ? 1 : 0) << "refused before the write";
+    }
 
     std::string streamed = c.stream == Stream::StandardOutput ? FileBytes(folder.capture()) : std::string();
     if (reader >= 0) {

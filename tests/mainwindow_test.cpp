@@ -175,7 +175,8 @@ TEST_F(OpeningFiles, FileOpenShowsTheChosenRecording)
     EXPECT_EQ(MainFrame()->windowTitle(), QStringLiteral("three.kvd - Kovelo"));
     ASSERT_EQ(List().GetItemCount(), 3);
     EXPECT_EQ(RowTexts(List(), 2), (QStringList{QString(), QStringLiteral("2016-Mar-07 10:00:20"),
-                                                QStringLiteral("2016-Mar-07 10:00:22"), QStringLiteral("3")}));
+                                                QStringLiteral("2016-Mar-07 10:00:22"), QStringLiteral("3"),
+                                                QStringLiteral("3")}));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -244,9 +245,11 @@ TEST_F(OpeningFiles, SecondFileReplacesTheRowsAndContinuesTheItemData)
     OpenThroughDialog(WriteRecording(QStringLiteral("two.kvd"), TwoSessions()));
     ASSERT_EQ(List().GetItemCount(), 2);
     EXPECT_EQ(RowTexts(List(), 0), (QStringList{QString(), QStringLiteral("2016-Mar-07 11:00:00"),
-                                                QStringLiteral("2016-Mar-07 11:00:02"), QStringLiteral("3")}));
+                                                QStringLiteral("2016-Mar-07 11:00:02"), QStringLiteral("3"),
+                                                QStringLiteral("1")}));
     EXPECT_EQ(RowTexts(List(), 1), (QStringList{QString(), QStringLiteral("2016-Mar-07 11:00:10"),
-                                                QStringLiteral("2016-Mar-07 11:00:11"), QStringLiteral("2")}));
+                                                QStringLiteral("2016-Mar-07 11:00:11"), QStringLiteral("2"),
+                                                QStringLiteral("2")}));
     EXPECT_EQ(List().GetItemData(0), 3);
     EXPECT_EQ(List().GetItemData(1), 4);
 
@@ -302,18 +305,22 @@ TEST_F(OpeningFiles, RecentFilesAreListedNewestFirstAndReopened)
     EXPECT_EQ(List().GetItemCount(), 2);
 }
 
-TEST(RecentFileNames, LongPathsShowTheFileNameAfterAsMuchOfTheFolderAsFits)
+TEST(RecentFileNames, LongPathsShowTheFileNameAfterAsMuchOfTheFolderAsFitsOrTheirEnds)
 {
     struct Case { const char* path; const char* shown; };
     const Case cases[] = {
         {"/data/demo.kvd", "/data/demo.kvd"},
         {"/home/engineer/packs/2015/february/demo.kvd", "/.../2015/february/demo.kvd"},
         {"/home/engineer/packs/2015/a-very-long-folder-name/demo.kvd", "/.../demo.kvd"},
-        {"/home/engineer/a-recording-named-at-great-length.kvd", "a-recording-named-at-great-length.kvd"},
+        // A name too long for its folder to show: the path's start and end.
+        {"/home/engineer/a-recording-named-at-great-length.kvd", "/home/engineer...at-length.kvd"},
         {"relative/folders/of/some/length/demo.kvd", ".../of/some/length/demo.kvd"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShortenedPath(QString::fromLatin1(c.path)).toStdString(), c.shown) << c.path;
+    // A name of 192 characters keeps the menu narrow and still shows where the file lies.
+    const QString shown = ShortenedPath(QStringLiteral("/home/engineer/") + QString(188, QLatin1Char('x')) + ".kvd");
+    EXPECT_EQ(shown, QStringLiteral("/home/engineer...xxxxxxxxx.kvd"));
 }
 
 TEST_F(OpeningFiles, FileDroppedOnTheMainWindowIsOpened)
@@ -369,12 +376,18 @@ TEST_F(OpeningFiles, SaveLeavesTheOpenRecordingUntouched)
 
 using SessionList = MainWindowTest;
 
+// The number column takes what its numbers need; Start and End 40 % each of the rest, and
+// Samples what remains.
 TEST_F(SessionList, ColumnWidthsShareTheClientWidth)
 {
-    struct Case { int cx; int start; int end; int samples; };
-    const Case cases[] = {{333, 133, 133, 67}, {0, 0, 0, 0}, {10, 4, 4, 2}};
     ASSERT_TRUE(Start());
     CSessionListCtrl& list = MainView()->m_sessionList;
+    list.OnSize(SIZE_RESTORED, 1000, 100);
+    const int number = list.GetColumnWidth(4);
+    EXPECT_GT(number, list.GetStringWidth(QStringLiteral("#")));
+    struct Case { int cx; int number; int start; int end; int samples; };
+    const Case cases[] = {{333 + number, number, 133, 133, 67}, {0, 0, 0, 0, 0}, {10 + number, number, 4, 4, 2},
+                          {number / 2, number / 2, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cx);
         list.OnSize(SIZE_RESTORED, c.cx, 100);
@@ -382,6 +395,7 @@ TEST_F(SessionList, ColumnWidthsShareTheClientWidth)
         EXPECT_EQ(list.GetColumnWidth(1), c.start);
         EXPECT_EQ(list.GetColumnWidth(2), c.end);
         EXPECT_EQ(list.GetColumnWidth(3), c.samples);
+        EXPECT_EQ(list.GetColumnWidth(4), c.number);
     }
 }
 
@@ -395,8 +409,8 @@ TEST_F(SessionList, CoversTheViewAfterTheFrameIsResized)
     EXPECT_EQ(MainView()->ScrollSizes(), QSize(0, 0));
     EXPECT_FALSE(list.IsHorizontalScrollBarShown());
     const int cx = list.viewport()->width();
-    EXPECT_EQ(list.GetColumnWidth(1), 4 * cx / 10);
-    EXPECT_EQ(list.GetColumnWidth(1) + list.GetColumnWidth(2) + list.GetColumnWidth(3), cx);
+    EXPECT_EQ(list.GetColumnWidth(1), 4 * (cx - list.GetColumnWidth(4)) / 10);
+    EXPECT_EQ(list.GetColumnWidth(1) + list.GetColumnWidth(2) + list.GetColumnWidth(3) + list.GetColumnWidth(4), cx);
 }
 
 // Commands, menus and bars.
@@ -407,7 +421,7 @@ TEST_F(Commands, SessionCommandsNeedASelectedRow)
 {
     ASSERT_TRUE(Start());
     CMainFrame* frame = MainFrame();
-    QMenu* sessions = MenuNamed(frame, QStringLiteral("Sessions"));
+    QMenu* sessions = MenuNamed(frame, QStringLiteral("&Sessions"));
     ASSERT_NE(sessions, nullptr);
     const auto expectEnabled = [&](bool enabled) {
         frame->UpdateCommandUI();
@@ -538,7 +552,7 @@ TEST_F(Commands, ViewMenuTogglesTheBarsWithCheckMarks)
 {
     ASSERT_TRUE(Start());
     CMainFrame* frame = MainFrame();
-    QMenu* view = MenuNamed(frame, QStringLiteral("View"));
+    QMenu* view = MenuNamed(frame, QStringLiteral("&View"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(OpenedMenuTexts(view),
               (QStringList{QStringLiteral("Toolbar"), QStringLiteral("Status Bar"), QStringLiteral("Statistics")}));

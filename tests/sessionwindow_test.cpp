@@ -110,7 +110,7 @@ TEST_F(SessionWindow, PromptOfAClickedMenuBarCommandGoesWhenThePointerLeaves)
     EXPECT_EQ(frame->m_statusBar.MessageText(), QStringLiteral("Ready"));
 }
 
-TEST_F(SessionWindow, MenuBarHoldsExportFilterChartAndEventsAndTheStatusBarOnePane)
+TEST_F(SessionWindow, MenuBarHoldsExportFilterChartEventsAndGoToTimeAndTheStatusBarOnePane)
 {
     StartWithTwoSessions();
     CSessionFrame* frame = Expand(1);
@@ -122,7 +122,7 @@ TEST_F(SessionWindow, MenuBarHoldsExportFilterChartAndEventsAndTheStatusBarOnePa
         EXPECT_EQ(action->menu(), nullptr) << action->text().toStdString();
     }
     EXPECT_EQ(items, (QStringList{QStringLiteral("Export"), QStringLiteral("Filter"), QStringLiteral("Chart"),
-                                  QStringLiteral("Events")}));
+                                  QStringLiteral("Events"), QStringLiteral("Go to Time...")}));
     EXPECT_EQ(frame->m_statusBar.PaneCount(), 1);
     EXPECT_EQ(frame->findChildren<QToolBar*>().size(), 0);
 }

@@ -4,14 +4,13 @@
 #include "tests/support/AppFixture.h"
 
 #include "settings/ParameterStore.h"
+#include "tests/support/Settle.h"
 #include "tests/test_recordings.h"
 #include "windows/FramePlacement.h"
 #include "windows/KoveloView.h"
 #include "windows/MainFrame.h"
 #include "windows/SessionFrame.h"
 
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -27,28 +26,6 @@ QRect Stored(const PlacementKeys& keys)
 {
     return QRect(ParameterStore::GetInt(keys.left, -1), ParameterStore::GetInt(keys.top, -1),
                  ParameterStore::GetInt(keys.width, -1), ParameterStore::GetInt(keys.height, -1));
-}
-
-// Runs the event loop until the window is framed and its outer rectangle has not changed for
-// a while, as it is once the window manager is done with it.
-void Settle(QWidget* window)
-{
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QElapsedTimer waited;
-    waited.start();
-    QRect last = window->frameGeometry();
-    QElapsedTimer still;
-    still.start();
-    while (waited.elapsed() < 3000) {
-        QTest::qWait(20);
-        const QRect now = window->frameGeometry();
-        if (now != last) {
-            last = now;
-            still.restart();
-        } else if (now != window->geometry() && still.elapsed() >= 250) {
-            return;
-        }
-    }
 }
 
 // The outer rectangle that the user leaves the window at, through the window manager.

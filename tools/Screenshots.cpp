@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -75,14 +74,12 @@ void ShowToolTipOnFirstSummary(CSampleListCtrl& list)
     }
 }
 
-// The real Export dialog, in a folder that holds a recording and an earlier export.
-bool ExportDialog(CSessionView& view, const QDir& folder, const QString& demo, const QString& path)
+// The real Export dialog, in the recording's folder, which holds an earlier export.
+bool ExportDialog(CSessionView& view, const QDir& folder, const QString& path)
 {
-    QFile::copy(demo, folder.filePath(QStringLiteral("demo.kvd")));
     QFile earlier(folder.filePath(QStringLiteral("2015-0128-0632.csv")));
     earlier.open(QIODevice::WriteOnly);
     earlier.close();
-    QDir::setCurrent(folder.path());
     bool saved = false;
     QTimer::singleShot(500, [&saved, path] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -105,9 +102,14 @@ int main(int argc, char** argv)
         std::fputs("usage: kovelo-screenshots DEMO.kvd OUTDIR\n", stderr);
         return 2;
     }
-    const QString demo = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir scratch;
+    // The demo recording in a folder of its own, where save dialogs start.
+    QDir folder(scratch.path());
+    folder.mkdir(QStringLiteral("recordings"));
+    folder.cd(QStringLiteral("recordings"));
+    const QString demo = folder.filePath(QStringLiteral("demo.kvd"));
+    QFile::copy(QString::fromLocal8Bit(argv[1]), demo);
 
     AppEnvironment environment;
     environment.executablePath = scratch.filePath(QStringLiteral("Kovelo"));
@@ -160,10 +162,7 @@ int main(int argc, char** argv)
     chart.ClearRange();
     sessionFrame->ExecuteCommand(ID_SESSION_EVENTS);
 
-    QDir folder(scratch.path());
-    folder.mkdir(QStringLiteral("recordings"));
-    folder.cd(QStringLiteral("recordings"));
-    ok = ExportDialog(*sessionView, folder, demo, out.filePath(QStringLiteral("export-dialog.png"))) && ok;
+    ok = ExportDialog(*sessionView, folder, out.filePath(QStringLiteral("export-dialog.png"))) && ok;
     app.CloseAllDocuments();
     return ok ? 0 : 1;
 }

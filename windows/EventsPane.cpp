@@ -61,7 +61,7 @@ CEventsPane::CEventsPane(CFrameWndEx* frame, CCmdTarget* owner) : QDockWidget(QS
         CContextMenuManager::ShowPopupMenu(IDR_POPUP_EVENTS, m_table.viewport()->mapToGlobal(position), this, m_owner);
     });
     connect(m_table.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (OnEventSelected)
+        if (OnEventSelected && !m_choosing)
             OnEventSelected(SelectedEvent());
     });
 
@@ -107,10 +107,23 @@ void CEventsPane::SelectRow(int row)
 
 void CEventsPane::ApplyChoices()
 {
+    const QModelIndexList rows = m_table.selectionModel()->selectedRows();
+    const QModelIndex selected = rows.isEmpty() ? QModelIndex() : m_filter.mapToSource(rows.front());
     const int mask = m_maskChoice.currentIndex();
     const int cell = m_cellChoice.currentIndex();
+    // Rows that go take the selection with them; the view must not pick another event.
+    m_choosing = true;
     m_filter.SetMask(mask > 0 ? std::optional<MaskKind>(static_cast<MaskKind>(mask - 1)) : std::nullopt);
     m_filter.SetCell(cell > 0 ? std::optional<int>(cell - 1) : std::nullopt);
+    const QModelIndex still = selected.isValid() ? m_filter.mapFromSource(selected) : QModelIndex();
+    const bool hidden = selected.isValid() && !still.isValid();
+    if (hidden)
+        m_table.selectionModel()->clear();
+    else if (still.isValid() && SelectedEvent() != m_filter.EventAt(still.row()))
+        SelectRow(still.row());
+    m_choosing = false;
+    if (hidden && OnEventSelected)
+        OnEventSelected(nullptr);
     ShowCount();
 }
 
@@ -119,6 +132,8 @@ void CEventsPane::ShowCount()
     const int listed = m_filter.rowCount();
     const int all = m_model.rowCount();
     const QString listedText = QString::fromStdString(UserCountText(listed));
-    m_count.setText(listed == all ? QStringLiteral("%1 events").arg(listedText)
-                                  : QStringLiteral("%1 of %2 events").arg(listedText, QString::fromStdString(UserCountText(all))));
+    if (listed == all)
+        m_count.setText(listed == 1 ? QStringLiteral("1 event") : QStringLiteral("%1 events").arg(listedText));
+    else
+        m_count.setText(QStringLiteral("%1 of %2 events").arg(listedText, QString::fromStdString(UserCountText(all))));
 }

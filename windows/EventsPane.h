@@ -43,4 +43,5 @@ private:
     void ShowCount();
 
     CCmdTarget* m_owner;
+    bool m_choosing = false;   // while the mask and cell choices apply
 };

@@ -16,7 +16,9 @@ inline constexpr PlacementKeys SessionWindowKeys{"SessionWinX", "SessionWinY", "
 
 // A frame that opens where its kind of frame was last put: the stored placement replaces the
 // proposed one value by value, every move stores the position unless the window is minimised
-// or maximised, and every resize in the normal state stores the outer size.
+// or maximised, and every resize in the normal state stores the outer size. Where a frame of
+// the same kind already stands at that place, the new one opens a title bar's height lower and
+// further right (cascade), within the screen.
 class CPlacedFrame : public CFrameWndEx
 {
 public:
@@ -27,5 +29,9 @@ public:
     void OnSize(int sizeType, int cx, int cy) override;
 
 private:
+    // The open frame of the same kind whose outer rectangle starts at the point, or null.
+    const CPlacedFrame* FrameAt(QPoint topLeft) const;
+    void Cascade(CREATESTRUCT& cs) const;
+
     const PlacementKeys& m_keys;
 };

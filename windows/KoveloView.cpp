@@ -10,6 +10,7 @@
 #include "framework/UserInteraction.h"
 #include "framework/WaitCursor.h"
 #include "framework/WinApp.h"
+#include "recording/CountText.h"
 #include "recording/KoveloDoc.h"
 #include "recording/Messages.h"
 #include "settings/ParameterStore.h"
@@ -18,6 +19,7 @@
 #include "windows/SessionView.h"
 #include "windows/StatisticsPane.h"
 
+#include <QFileInfo>
 #include <QItemSelectionModel>
 
 namespace {
@@ -40,6 +42,7 @@ CKoveloView::CKoveloView() : CFormView(IDD_KOVELO_FORM, QSize(214, 182))
 {
     m_sessionList.setGeometry(DialogRect(0, 0, 207, 174));
     m_sessionList.OnDblClk = [this] { OnDblClkSessionList(); };
+    m_sessionList.OnReturn = [this] { OnDblClkSessionList(); };
     m_pSessionTemplate = new CMultiDocTemplate(
         IDR_SESSIONFRAME,
         [] { return new CSessionDoc; },
@@ -54,6 +57,8 @@ CKoveloView::CKoveloView() : CFormView(IDD_KOVELO_FORM, QSize(214, 182))
     OnCommand(ID_SESSIONS_EXTRACT, [this] { OnExtractSessionData(); });
     OnCommand(ID_VIEW_STATISTICS, [this] { OnViewStatistics(); });
     OnUpdateCommand(ID_VIEW_STATISTICS, [this](CCmdUI& ui) { OnUpdateViewStatistics(ui); });
+    OnCommand(ID_EDIT_COPY, [this] { m_sessionList.CopySelection(); });
+    OnUpdateCommand(ID_EDIT_COPY, updateSessionCommand);
 }
 
 CKoveloDoc* CKoveloView::GetDocument() const
@@ -86,8 +91,23 @@ void CKoveloView::OnUpdate(CView*, long, void*)
 {
     CKoveloDoc* document = GetDocument();
     m_sessionList.SetSessions(document->Sessions());
+    ShowSessionCount();
     ShowSelectedStatistics();
     ReportSegmentationEnd(document->SegmentationOutcome(), document->FileMgr());
+}
+
+void CKoveloView::ShowSessionCount()
+{
+    CFrameWndEx* frame = GetParentFrame();
+    if (!frame)
+        return;
+    if (GetDocument()->GetPathName().isEmpty()) {
+        frame->SetInfoText(QString());
+        return;
+    }
+    const std::size_t count = GetDocument()->Sessions().size();
+    const QString number = QString::fromStdString(UserCountText(static_cast<std::int64_t>(count)));
+    frame->SetInfoText(count == 1 ? QStringLiteral("1 session") : QStringLiteral("%1 sessions").arg(number));
 }
 
 void CKoveloView::OnSize(int sizeType, int cx, int cy)
@@ -150,6 +170,10 @@ void CKoveloView::ShowSelectedStatistics()
     if (!m_statisticsPane || m_statisticsPane->isHidden())
         return;
     const SessionPtr session = m_sessionList.GetSelectedSession();
+    // A selection grown from its first row leaves the statistics as they are.
+    if (session && session == m_statisticsSession)
+        return;
+    m_statisticsSession = session;
     if (!session) {
         m_statisticsPane->ShowNone(QStringLiteral("No session selected"));
         return;
@@ -181,7 +205,8 @@ void CKoveloView::OnExtractSessionData()
     request.defaultName = QString::fromStdString(DefaultExtractName(session->StartTime));
     request.defaultExtension = QStringLiteral("kvd");
     request.filters = {QStringLiteral("KVD (*.kvd)"), QStringLiteral("All (*.*)")};
-    const auto path = PromptSaveFileName(request);
+    request.folder = QFileInfo(GetDocument()->GetPathName()).absolutePath();
+    const std::optional<std::string> path = PromptSaveTarget(request);
     if (!path)
         return;
 
@@ -190,7 +215,7 @@ void CKoveloView::OnExtractSessionData()
     WriteOutcome outcome = WriteOutcome::Written;
     {
         CWaitCursor wait;
-        outcome = WriteFileThrough(path->toStdString(), [&](const ByteSink& sink) {
+        outcome = WriteFileThrough(*path, [&](const ByteSink& sink) {
             CSessionDoc* document = FindSessionDocument(session);
             if (!document) {
                 document = static_cast<CSessionDoc*>(m_pSessionTemplate->CreateNewDocument());
@@ -206,5 +231,5 @@ void CKoveloView::OnExtractSessionData()
         });
     }
     if (!readFailed)
-        ReportWriteOutcome(outcome, path->toStdString());
+        ReportWriteOutcome(outcome, *path);
 }

@@ -35,9 +35,15 @@ public:
     void OnUpdateViewStatistics(CCmdUI& ui) const;
     // Shows the statistics of the selected session, read from the recording, while the pane shows.
     void ShowSelectedStatistics();
+    // "30 sessions" in the status bar while a recording is open.
+    void ShowSessionCount();
 
     CSessionListCtrl m_sessionList;
     CMultiDocTemplate* m_pSessionTemplate = nullptr;
     // Made with the frame's first view update; the frame owns it.
     CStatisticsPane* m_statisticsPane = nullptr;
+
+private:
+    // The session whose statistics the pane shows.
+    SessionPtr m_statisticsSession;
 };

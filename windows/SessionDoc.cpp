@@ -7,6 +7,8 @@
 #include "recording/SessionSamples.h"
 #include "recording/SummaryBuilder.h"
 
+#include <QFileInfo>
+
 CSessionDoc::CSessionDoc()
 {
     OnCommand(ID_SESSION_FILTER, [this] { OnFilter(); });
@@ -16,6 +18,7 @@ CSessionDoc::CSessionDoc()
 bool CSessionDoc::SetSession(CFileMgr* fileMgr, const SessionPtr& session)
 {
     m_pFileMgr = fileMgr;
+    m_recordingFolder = QFileInfo(QString::fromStdString(fileMgr->Path)).absolutePath();
     m_session = session;
     bool complete = false;
     {

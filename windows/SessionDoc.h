@@ -28,6 +28,8 @@ public:
     void OnUpdateFilter(CCmdUI& ui) const;
 
     CFileMgr* m_pFileMgr = nullptr;
+    // The folder of the recording the session was read from.
+    QString m_recordingFolder;
     SessionPtr m_session;
     std::vector<SamplePtr> m_samples;
     bool m_filtered = false;

@@ -5,15 +5,19 @@
 #include "export/DefaultNames.h"
 #include "export/EventsCsv.h"
 #include "export/SaveWithDialog.h"
+#include "framework/ContextMenu.h"
 #include "framework/FrameWnd.h"
 #include "framework/UserInteraction.h"
+#include "framework/WinApp.h"
 #include "framework/WaitCursor.h"
 #include "recording/SampleText.h"
 #include "recording/SummaryBuilder.h"
 #include "windows/EventsPane.h"
+#include "windows/GoToTimeDlg.h"
 #include "windows/SessionChartPane.h"
 #include "windows/SessionDoc.h"
 
+#include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -35,6 +39,15 @@ CSessionView::CSessionView() : CFormView(IDD_SESSION_FORM, QSize(588, 308))
     OnCommand(ID_SESSION_EVENTS, [this] { OnEvents(); });
     OnUpdateCommand(ID_SESSION_EVENTS, [this](CCmdUI& ui) { OnUpdateEvents(ui); });
     OnCommand(ID_EVENTS_EXPORT, [this] { OnExportEvents(); });
+    OnCommand(ID_EDIT_COPY, [this] { OnCopy(); });
+    OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI& ui) { ui.Enable(m_sampleList.GetNextItem(-1, LVNI_SELECTED) >= 0); });
+    OnCommand(ID_SESSION_GOTO_TIME, [this] { OnGoToTime(); });
+    OnUpdateCommand(ID_SESSION_GOTO_TIME, [this](CCmdUI& ui) { ui.Enable(m_sampleList.GetItemCount() > 0); });
+    OnCommand(ID_SESSION_ESCAPE, [this] { OnEscape(); });
+    OnCommand(ID_FILE_CLOSE, [this] {
+        if (CFrameWndEx* frame = GetParentFrame())
+            frame->close();
+    });
 }
 
 CSessionDoc* CSessionView::GetDocument() const
@@ -77,6 +90,11 @@ void CSessionView::OnSize(int sizeType, int cx, int cy)
         m_sampleList.setGeometry(0, 0, cx, cy);
 }
 
+void CSessionView::OnContextMenu(QWidget*, QPoint screenPoint)
+{
+    CContextMenuManager::ShowPopupMenu(IDR_POPUP_EDIT, screenPoint, this, this);
+}
+
 void CSessionView::FitFrameToList()
 {
     CFrameWndEx* frame = GetParentFrame();
@@ -87,13 +105,21 @@ void CSessionView::FitFrameToList()
     frame->SetClientWidth(extra);
 }
 
+FileDialogRequest CSessionView::SaveRequest(const std::string& name, const QString& extension, const QString& filter) const
+{
+    FileDialogRequest request;
+    request.defaultName = QString::fromStdString(name);
+    request.defaultExtension = extension;
+    request.filters = {filter, QStringLiteral("All (*.*)")};
+    request.folder = GetDocument()->m_recordingFolder;
+    return request;
+}
+
 void CSessionView::OnExport()
 {
     const CSessionDoc* document = GetDocument();
-    FileDialogRequest request;
-    request.defaultName = QString::fromStdString(DefaultCsvName(document->GetSession()->StartTime));
-    request.defaultExtension = QStringLiteral("csv");
-    request.filters = {QStringLiteral("CSV (*.csv)"), QStringLiteral("All (*.*)")};
+    const FileDialogRequest request
+        = SaveRequest(DefaultCsvName(document->GetSession()->StartTime), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"));
     SaveWithDialog(request, [document](const std::string& path) {
         return WriteCsvFile(path, document->SamplesBegin(), document->SamplesEnd());
     });
@@ -122,6 +148,7 @@ void CSessionView::OnChart()
         chart.OnRangeChanged = [this] { OnRangeChanged(); };
         chart.OnExportRange = [this] { OnExportRange(); };
         chart.OnExtractRange = [this] { OnExtractRange(); };
+        chart.SetSaveFolder(GetDocument()->m_recordingFolder);
     }
     {
         CWaitCursor wait;
@@ -150,13 +177,18 @@ void CSessionView::OnEvents()
     CFrameWndEx* frame = GetParentFrame();
     if (!frame)
         return;
-    // The frame grows by the pane's width, so the list keeps its width, and gives it back.
+    // The frame grows by the pane's width as far as the screen has room, so the list keeps its
+    // width, and gives back what it grew by; where there is no room the pane takes its width
+    // from the list.
     const int separator = frame->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, frame);
     if (AreEventsShown()) {
-        const int paneWidth = m_eventsPane->width() + separator;
         m_eventsPane->hide();
         SelectEvent(nullptr);
-        frame->resize(std::max(frame->width() - paneWidth, frame->minimumWidth()), frame->height());
+        // The frame's least size follows the pane's going only once its layout has seen it.
+        frame->layout()->activate();
+        if (m_eventsGrowth > 0 && !frame->isMaximized() && !frame->isFullScreen())
+            frame->resize(std::max(frame->width() - m_eventsGrowth, frame->minimumWidth()), frame->height());
+        m_eventsGrowth = 0;
         return;
     }
     if (!m_eventsPane) {
@@ -165,7 +197,7 @@ void CSessionView::OnEvents()
         ShowEvents();
     }
     const int paneWidth = m_eventsPane->sizeHint().width();
-    frame->resize(frame->width() + paneWidth + separator, frame->height());
+    m_eventsGrowth = frame->GrowWidthOnScreen(paneWidth + separator);
     m_eventsPane->show();
     frame->resizeDocks({m_eventsPane}, {paneWidth}, Qt::Horizontal);
     if (const CellEvent* event = m_eventsPane->SelectedEvent())
@@ -194,10 +226,8 @@ void CSessionView::SelectEvent(const CellEvent* event)
     m_highlight.reset();
     if (event) {
         const int row = RowHolding(event->setIndex);
-        if (row >= 0) {
-            m_sampleList.SelectItem(row);
-            m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn), QAbstractItemView::PositionAtCenter);
-        }
+        if (row >= 0)
+            ShowRow(row);
         const CSessionDoc* document = GetDocument();
         const boost::posix_time::ptime end
             = event->clearIndex || document->m_samples.empty() ? event->clearTime : document->m_samples.back()->GetTime();
@@ -209,15 +239,19 @@ void CSessionView::SelectEvent(const CellEvent* event)
         m_chartPane->m_chart.SetHighlight(m_highlight);
 }
 
+void CSessionView::ShowRow(int row)
+{
+    m_sampleList.SelectItem(row);
+    m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn), QAbstractItemView::PositionAtCenter);
+}
+
 void CSessionView::OnExportEvents()
 {
     if (!m_eventsPane)
         return;
     const std::vector<CellEvent> events = m_eventsPane->ListedEvents();
-    FileDialogRequest request;
-    request.defaultName = QString::fromStdString(DefaultEventsName(GetDocument()->GetSession()->StartTime));
-    request.defaultExtension = QStringLiteral("csv");
-    request.filters = {QStringLiteral("CSV (*.csv)"), QStringLiteral("All (*.*)")};
+    const FileDialogRequest request = SaveRequest(DefaultEventsName(GetDocument()->GetSession()->StartTime),
+                                                  QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"));
     SaveWithDialog(request, [&events](const std::string& path) { return WriteEventsCsvFile(path, events); });
 }
 
@@ -252,10 +286,8 @@ void CSessionView::OnRangeChanged()
     }
     if (const SampleSelection* range = Range()) {
         const int row = RowHolding(range->Samples().front()->GetIndex());
-        if (row >= 0) {
-            m_sampleList.SelectItem(row);
-            m_sampleList.scrollTo(m_sampleList.model()->index(row, TimeColumn), QAbstractItemView::PositionAtCenter);
-        }
+        if (row >= 0)
+            ShowRow(row);
     }
 }
 
@@ -266,10 +298,8 @@ void CSessionView::OnExportRange()
         return;
     const std::vector<SamplePtr> samples = range->Samples();
     const std::vector<SamplePtr> entries = GetDocument()->IsFiltered() ? BuildSummaries(samples) : samples;
-    FileDialogRequest request;
-    request.defaultName = QString::fromStdString(DefaultCsvName(samples.front()->GetTime()));
-    request.defaultExtension = QStringLiteral("csv");
-    request.filters = {QStringLiteral("CSV (*.csv)"), QStringLiteral("All (*.*)")};
+    const FileDialogRequest request
+        = SaveRequest(DefaultCsvName(samples.front()->GetTime()), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"));
     SaveWithDialog(request, [&entries](const std::string& path) { return WriteCsvFile(path, entries.begin(), entries.end()); });
 }
 
@@ -279,10 +309,63 @@ void CSessionView::OnExtractRange()
     if (!range)
         return;
     const std::vector<SamplePtr> samples = range->Samples();
-    FileDialogRequest request;
-    request.defaultName = QString::fromStdString(DefaultExtractName(samples.front()->GetTime()));
-    request.defaultExtension = QStringLiteral("kvd");
-    request.filters = {QStringLiteral("KVD (*.kvd)"), QStringLiteral("All (*.*)")};
+    const FileDialogRequest request = SaveRequest(DefaultExtractName(samples.front()->GetTime()), QStringLiteral("kvd"),
+                                                  QStringLiteral("KVD (*.kvd)"));
     SaveWithDialog(request,
                    [&samples](const std::string& path) { return WriteRecordingFile(path, samples.begin(), samples.end()); });
+}
+
+void CSessionView::OnCopy()
+{
+    m_sampleList.CopySelection();
+}
+
+void CSessionView::OnGoToTime()
+{
+    const int row = m_sampleList.GetNextItem(-1, LVNI_SELECTED);
+    CGoToTimeDlg dialog(m_sampleList.GetItemText(std::max(row, 0), TimeColumn), GetParentFrame());
+    if (dialog.DoModal() == QDialog::Accepted && dialog.Time())
+        GoToTime(*dialog.Time());
+}
+
+void CSessionView::GoToTime(const boost::posix_time::ptime& time)
+{
+    const std::vector<SamplePtr>& samples = GetDocument()->m_samples;
+    const CSample* first = nullptr;
+    const CSample* last = nullptr;
+    const CSample* atOrBefore = nullptr;
+    for (const SamplePtr& sample : samples) {
+        const boost::posix_time::ptime at = sample->GetTime();
+        if (at.is_special())
+            continue;
+        first = first ? first : sample.get();
+        last = sample.get();
+        if (at <= time)
+            atOrBefore = sample.get();
+    }
+    if (!first)
+        return;
+    QString said;
+    const QString asked = QString::fromStdString(TimeText(time));
+    if (time < first->GetTime()) {
+        atOrBefore = first;
+        said = QStringLiteral("%1 is before the session: its first sample is selected").arg(asked);
+    } else if (time > last->GetTime()) {
+        said = QStringLiteral("%1 is after the session: its last sample is selected").arg(asked);
+    }
+    const int row = RowHolding(atOrBefore->GetIndex());
+    if (row >= 0)
+        ShowRow(row);
+    if (CFrameWndEx* frame = GetParentFrame())
+        frame->SetMessageText(said);
+}
+
+void CSessionView::OnEscape()
+{
+    if (Range()) {
+        m_chartPane->m_chart.ClearRange();
+        return;
+    }
+    if (CFrameWndEx* frame = GetParentFrame())
+        frame->close();
 }

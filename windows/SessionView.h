@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartPainter.h"
+#include "framework/UserInteraction.h"
 #include "framework/View.h"
 #include "lists/SampleListCtrl.h"
 
@@ -25,6 +26,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, long hint, void* hintObject) override;
     void OnSize(int sizeType, int cx, int cy) override;
+    // The Edit popup with Copy, over the list.
+    void OnContextMenu(QWidget* window, QPoint screenPoint) override;
 
     // Makes the frame's client area exactly as wide as the list's columns need.
     void FitFrameToList();
@@ -48,6 +51,16 @@ public:
     void OnExportRange();
     // Writes the records of the chart's range to a recording file.
     void OnExtractRange();
+    // Copies the selected rows of the list.
+    void OnCopy();
+    // Asks for a time and goes to it.
+    void OnGoToTime();
+    // Selects the entry holding the sample at or before the time and shows it; a time before
+    // the session's first sample or after its last selects that sample and says so in the
+    // status bar.
+    void GoToTime(const boost::posix_time::ptime& time);
+    // Esc: clears the chart's range, or without one closes the window.
+    void OnEscape();
 
     CSampleListCtrl m_sampleList;
     // Made on first use; the frame owns them.
@@ -63,7 +76,14 @@ private:
     const SampleSelection* Range() const;
     // The events of the range, or of the session without one, with the pane's title.
     void ShowEvents();
+    // Selects the row and scrolls it to the middle of the list.
+    void ShowRow(int row);
+    // What a save dialog of the window asks: the name, the extension and its filters, and the
+    // recording's folder to start in.
+    FileDialogRequest SaveRequest(const std::string& name, const QString& extension, const QString& filter) const;
 
     // The run outlined on the chart, kept while the chart is hidden.
     std::optional<CellHighlight> m_highlight;
+    // The pixels the frame grew by to show the events pane.
+    int m_eventsGrowth = 0;
 };

@@ -63,6 +63,11 @@ bool ScriptedInteraction::ConfirmOverwrite(const QString& path)
 void ScriptedInteraction::ShowDialog(QWidget* dialog)
 {
     dialogsShown << dialog->windowTitle();
+    if (dialogActions.empty())
+        return;
+    const auto action = dialogActions.front();
+    dialogActions.pop_front();
+    action(*dialog);
 }
 
 std::unique_ptr<IProgress> ScriptedInteraction::BeginProgress(const QString& text)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     std::deque<bool> overwriteAnswers;
     // The user cancels progress at this step (counted from 1 over all progress shown).
     std::optional<int> cancelAtProgressStep;
+    // What the user does in the next dialogs shown, in order: fills them in, presses their
+    // buttons. Without one, a dialog is closed as cancelled.
+    std::deque<std::function<void(QWidget& dialog)>> dialogActions;
 
     std::vector<Message> messages;
     std::vector<FileDialogRequest> openRequests;
