@@ -1,5 +1,7 @@
 #include "analysis/AnalysisText.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 
 std::string DurationText(std::int64_t seconds)
@@ -22,4 +24,10 @@ const char* MaskName(MaskKind mask)
 char CellLetter(int cell)
 {
     return cell >= 0 && cell < AnalysisCellCount ? static_cast<char>('A' + cell) : '?';
+}
+
+std::string FixedText(double value, int decimals)
+{
+    const std::string text = fmt::format("{:.{}f}", value, decimals);
+    return text.find_first_not_of("-0.") == std::string::npos ? fmt::format("{:.{}f}", 0.0, decimals) : text;
 }

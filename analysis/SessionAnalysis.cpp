@@ -202,14 +202,10 @@ std::int64_t SessionAnalyzer::AddPlain(const Records& records, const std::int64_
         }
     }
     // A sample whose cells changed but that was not taken after all.
-    if (cellChangeCount > 0 && cellChanges[cellChangeCount - 1] == time - begin) {
+    if (const auto taken = static_cast<std::uint32_t>(time - begin);
+        cellChangeCount > 0 && cellChanges[cellChangeCount - 1] == taken) {
         --cellChangeCount;
-        cellWords = r.cellWords;
-        for (std::size_t c = cellChangeCount; c-- > 0;)
-            if (cellChanges[c] < time - begin) {
-                cellWords = first.CellWords(cellChanges[c]);
-                break;
-            }
+        cellWords = cellChangeCount > 0 ? first.CellWords(cellChanges[cellChangeCount - 1]) : r.cellWords;
     }
     // The last sample taken; the one that stopped the loop may have been looked at.
     lastSeconds = time != begin ? time[-1] : firstSeconds;

@@ -1,29 +1,14 @@
 #include "cli/CliSession.h"
 
 #include "cli/Command.h"
+#include "cli/Console.h"
 #include "recording/Messages.h"
 
-#include <cerrno>
 #include <charconv>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* StandardInputName = "standard input";
-
-bool ReadStandardInput(std::string& bytes)
-{
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got == 0)
-            return true;
-        if (got < 0 && errno != EINTR)
-            return false;
-        if (got > 0)
-            bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-}
 
 // The message about the recording, naming it when asked to and it does not already.
 std::string AboutRecording(const std::string& message, const std::string& path, bool nameFile)

@@ -1,33 +1,17 @@
 #include "cli/PlotCommand.h"
 
+#include "cli/PlotProgram.h"
 #include "cli/SessionArguments.h"
 #include "recording/SampleText.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 // Drawing needs Qt's GUI libraries, which the other commands do without: plot hands its
-// arguments on to a program of its own, installed beside kovelo-cli or in libexec.
+// arguments on to a program of its own.
 
 namespace {
 
 constexpr const char* PlotProgramName = "kovelo-cli-plot";
-
-std::filesystem::path PlotProgram()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path folder = self.parent_path();
-    for (const std::filesystem::path& candidate :
-         {folder / PlotProgramName, folder / ".." / "libexec" / "kovelo" / PlotProgramName})
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    return folder / ".." / "libexec" / "kovelo" / PlotProgramName;
-}
 
 std::vector<std::string> PlotArguments(const SessionArguments& arguments)
 {
@@ -44,16 +28,9 @@ std::vector<std::string> PlotArguments(const SessionArguments& arguments)
     return line;
 }
 
-int RunPlotProgram(const SessionArguments& arguments, CliOutput&)
+int RunPlot(const SessionArguments& arguments, CliOutput&)
 {
-    const std::filesystem::path program = PlotProgram();
-    std::vector<std::string> line = PlotArguments(arguments);
-    std::vector<char*> argv;
-    for (std::string& argument : line)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    return ReportFailure("cannot run " + program.string() + ": " + std::strerror(errno));
+    return RunPlotProgram(PlotArguments(arguments));
 }
 
 } // namespace
@@ -76,5 +53,5 @@ const Command PlotCommand = {
     "then summarises these samples alone.\n",
     Positionals::FileAndSession,
     {.filter = true, .output = true, .outputRequired = true, .range = true, .size = true},
-    RunPlotProgram,
+    RunPlot,
 };

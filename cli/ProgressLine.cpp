@@ -1,11 +1,11 @@
 #include "cli/ProgressLine.h"
 
 #include "cli/Command.h"
+#include "cli/Console.h"
 #include "cli/StandardError.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -33,7 +33,7 @@ std::int64_t TotalBytes(const std::vector<std::string>& paths)
 } // namespace
 
 ProgressLine::ProgressLine(const std::vector<std::string>& paths, bool wanted)
-    : m_enabled(wanted && isatty(STDERR_FILENO)), m_recordingCount(paths.size())
+    : m_enabled(wanted && StandardErrorIsTerminal()), m_recordingCount(paths.size())
 {
     if (m_enabled)
         m_totalBytes = TotalBytes(paths);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/AnalysisTables.h"
 #include "cli/RecordingsRun.h"
 
 #include <span>
@@ -7,9 +8,6 @@
 
 // The table of kovelo-cli stats over recordings, which the Python package's fleet statistics
 // write as well.
-
-// Its columns, after the File column of many recordings.
-extern const std::span<const std::string_view> StatisticsTableColumns;
 
 // Every session's row of the job's recording, each written as it is found; false after a
 // message when the recording cannot be used or read whole.

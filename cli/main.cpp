@@ -3,9 +3,8 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CommandLine.h"
+#include "cli/Console.h"
 #include "recording/Messages.h"
-
-#include <csignal>
 
 namespace {
 
@@ -24,8 +23,7 @@ const Command* const Commands[] = {
 
 int main(int argc, char** argv)
 {
-    // A file past the size limit is then a failed write, reported, with no temporary file left.
-    std::signal(SIGXFSZ, SIG_IGN);
+    PrepareProcess();
     CliOutput out;
     const int status = RunCommandLine(Commands, argc, argv, out);
     if (!out.Flush())

@@ -2,15 +2,14 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CommandLine.h"
+#include "cli/Console.h"
 #include "cli/PlotCommand.h"
 #include "cli/PlotDrawing.h"
 #include "recording/Messages.h"
 
-#include <csignal>
-
 int main(int argc, char** argv)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    PrepareProcess();
     const Command plot = PlotCommandRunning(DrawPlot);
     const Command* const commands[] = {&plot};
     CliOutput out;

@@ -12,7 +12,8 @@ SessionRecords::SessionRecords(OpenedRecording& recording, const CSession& sessi
 
 bool SessionRecords::PrepareFor(const std::string& target)
 {
-    if (m_recording.inode == 0 || !WritesInto(target, m_recording.device, m_recording.inode))
+    const FileIdentity& identity = m_recording.identity;
+    if (identity.inode == 0 || !WritesInto(target, identity.device, identity.inode))
         return true;
     m_copy.reserve(static_cast<std::size_t>(std::max(m_session.SampleCount, 0)) * SampleRecord::Size);
     m_copied = ReadSessionRecords(m_recording.file, m_session,

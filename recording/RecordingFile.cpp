@@ -2,33 +2,9 @@
 
 #include "recording/Messages.h"
 
-#include <ext/stdio_filebuf.h>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// A descriptor for reading the regular file at path, with its status, or -1. The open does not
-// wait on a FIFO, and nothing but a regular file is kept.
-int OpenRegularFile(const std::string& path, struct stat& status)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-std::int64_t ModifiedNanoseconds(const struct stat& status)
-{
-    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-}
 
 bool Attach(OpenedRecording& opened, const std::string& name, OpenedRecording& out, std::string& error)
 {
@@ -49,45 +25,44 @@ OpenedRecording& OpenedRecording::operator=(OpenedRecording&& other)
     stream = std::move(other.stream);
     source = std::move(other.source);
     file = other.file;
-    device = other.device;
-    inode = other.inode;
-    modified = other.modified;
+    identity = other.identity;
     return *this;
 }
 
 bool OpenRecording(const std::string& path, OpenedRecording& out, std::string& error)
 {
-    struct stat status;
-    const int fd = OpenRegularFile(path, status);
-    if (fd < 0) {
+    std::unique_ptr<ReadableFile> readable = OpenReadableFile(path, OpenedRecording::BufferSize);
+    OpenedRecording opened;
+    if (!readable || !readable->Identify(opened.identity)) {
         error = Messages::WithPath(Messages::ErrorOpening, path);
         return false;
     }
-    OpenedRecording opened;
-    opened.device = status.st_dev;
-    opened.inode = status.st_ino;
-    opened.modified = ModifiedNanoseconds(status);
-    opened.source = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in | std::ios::binary,
-                                                                      OpenedRecording::BufferSize);
+    opened.source = std::move(readable);
     return Attach(opened, path, out, error);
 }
 
 bool OpenRecordingBytes(std::string bytes, const std::string& name, OpenedRecording& out, std::string& error)
 {
+    return OpenRecordingSource(std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in | std::ios::binary),
+                               name, out, error);
+}
+
+bool OpenRecordingSource(std::unique_ptr<std::streambuf> source, const std::string& name, OpenedRecording& out,
+                         std::string& error)
+{
     OpenedRecording opened;
-    opened.source = std::make_unique<std::stringbuf>(std::move(bytes), std::ios::in | std::ios::binary);
+    opened.source = std::move(source);
     return Attach(opened, name, out, error);
 }
 
 bool RecordingChanged(const OpenedRecording& opened)
 {
-    if (opened.inode == 0 || !opened.source)
+    // A file's source is the readable file that OpenRecording made.
+    const auto* readable = dynamic_cast<const ReadableFile*>(opened.source.get());
+    if (!readable)
         return false;
-    // A file's source is the descriptor's buffer that OpenRecording made.
-    auto* source = static_cast<__gnu_cxx::stdio_filebuf<char>*>(opened.source.get());
-    struct stat status;
-    if (fstat(source->fd(), &status) != 0)
+    FileIdentity now;
+    if (!readable->Identify(now))
         return true;
-    return static_cast<std::uint64_t>(status.st_size) != opened.file.FileSize
-        || ModifiedNanoseconds(status) != opened.modified;
+    return now.size != opened.identity.size || now.modified != opened.identity.modified;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/FileMgr.h"
+#include "recording/ReadableFile.h"
 
 #include <cstdint>
 #include <istream>
@@ -23,11 +24,8 @@ struct OpenedRecording
     std::unique_ptr<std::streambuf> source;
     std::unique_ptr<std::istream> stream;
     CFileMgr file;
-    // The file read, by device and inode; both 0 for bytes in memory.
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    // Its modification time when it was opened, in nanoseconds.
-    std::int64_t modified = 0;
+    // The file read, as it was when opened; all 0 for bytes in memory.
+    FileIdentity identity;
 };
 
 // Opens the regular file at path and attaches it; anything else (a folder, a device, a FIFO)
@@ -37,6 +35,11 @@ bool OpenRecording(const std::string& path, OpenedRecording& out, std::string& e
 
 // Attaches a recording held in memory, named name in messages; as OpenRecording otherwise.
 bool OpenRecordingBytes(std::string bytes, const std::string& name, OpenedRecording& out, std::string& error);
+
+// Attaches a recording read through source, which can seek, named name in messages; as
+// OpenRecording otherwise.
+bool OpenRecordingSource(std::unique_ptr<std::streambuf> source, const std::string& name, OpenedRecording& out,
+                         std::string& error);
 
 // Whether the opened file was written since it was opened: its size or modification time
 // differ. Never for bytes in memory.

@@ -60,7 +60,7 @@ boost::posix_time::ptime Time(std::uint32_t word0)
     if (!SecondsSince2000(word0, seconds))
         return pt::not_a_date_time;
     static const pt::ptime epoch(boost::gregorian::date(2000, 1, 1));
-    return epoch + pt::seconds(static_cast<long>(seconds));
+    return epoch + pt::seconds(seconds);
 }
 
 bool DaysSince2000(std::uint32_t word0, std::int64_t& days)

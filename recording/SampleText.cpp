@@ -4,6 +4,8 @@
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -117,7 +119,7 @@ template <int Decimals>
 char* WriteFixed(char* at, double value, std::size_t width)
 {
     if (!(value >= ReckonedLow && value < ReckonedHigh))
-        return PadLeft(at, std::to_chars(at, at + FixedRoom, value, std::chars_format::fixed, Decimals).ptr, width);
+        return PadLeft(at, fmt::format_to_n(at, FixedRoom, "{:.{}f}", value, Decimals).out, width);
     constexpr unsigned Scale = Decimals == 1 ? 10 : 100;
     const std::uint64_t rounded = RoundedProduct(value, Scale);
     const int wholeDigits = DigitCount(rounded / Scale);

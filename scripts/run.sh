@@ -4,5 +4,5 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KOVELO_BUILD_DIR:-$root/build}"
 
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" --target kovelo demo_recording
 exec "$build/app/kovelo" "$build/demo.kvd" "$@"

@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils shared-mime-info libxml2-utils
   dpkg-dev file time lintian bash-completion
   clang libfuzzer-14-dev valgrind
+  emscripten
   libcli11-dev libfmt-dev
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
 )

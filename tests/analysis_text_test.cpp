@@ -27,6 +27,20 @@ TEST(AnalysisText, DurationAsHoursMinutesSeconds)
         EXPECT_EQ(DurationText(c.seconds), c.text) << c.seconds;
 }
 
+TEST(AnalysisText, FixedDecimalsWithoutANegativeZero)
+{
+    const struct
+    {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {26.67, 2, "26.67"}, {-10, 1, "-10.0"}, {-0.04, 1, "0.0"}, {-0.4, 0, "0"}, {-0.6, 0, "-1"}, {29.77, 1, "29.8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedText(c.value, c.decimals), c.text) << c.value;
+}
+
 TEST(AnalysisText, MaskNamesAndCellLetters)
 {
     EXPECT_STREQ(MaskName(MaskKind::OC), "OC");

@@ -181,7 +181,7 @@ TEST(RecordingFile, ChangedWhenWrittenSinceItWasOpened)
             std::ofstream(path, std::ios::binary | std::ios::app) << std::string(20, '\0');
         } else if (write == "same size, later") {
             std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << 'x';
-            const timespec later[2] = {{0, UTIME_OMIT}, {opened.modified / 1'000'000'000 + 1, 0}};
+            const timespec later[2] = {{0, UTIME_OMIT}, {opened.identity.modified / 1'000'000'000 + 1, 0}};
             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
         } else if (write == "chmod") {
             std::filesystem::permissions(path, std::filesystem::perms::owner_read);

@@ -1,8 +1,8 @@
 #include "windows/StatisticsPane.h"
 
 #include "analysis/AnalysisText.h"
+#include "analysis/StatisticsTexts.h"
 #include "framework/FrameWnd.h"
-#include "recording/CountText.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,23 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Count(std::int64_t count)
-{
-    return QString::fromStdString(UserCountText(count));
-}
-
-QString Duration(std::int64_t seconds)
-{
-    return QString::fromStdString(DurationText(seconds));
-}
-
-QString Fixed(double value, int decimals)
-{
-    // No "-0.0" for a value that rounds to nothing.
-    const QString text = QString::number(value, 'f', decimals);
-    return text.toDouble() == 0.0 ? QString::number(0.0, 'f', decimals) : text;
-}
 
 QLabel* Caption(const QString& text, QWidget* parent)
 {
@@ -142,32 +125,26 @@ CStatisticsPane::CStatisticsPane(CFrameWndEx* frame) : QDockWidget(QStringLitera
 
 void CStatisticsPane::ShowStatistics(const SessionStatistics& statistics)
 {
-    const auto set = [this](Field field, const QString& text) { m_fields[field]->setText(text); };
-    set(Duration, ::Duration(statistics.durationSeconds));
-    set(Samples, Count(statistics.samples));
-    ShowWhenNotZero(Gap, statistics.gapSeconds, ::Duration(statistics.gapSeconds));
-    ShowWhenNotZero(Undated, statistics.undatedSamples, Count(statistics.undatedSamples));
-    const ValueRange* ranges[3] = {&statistics.temperature, &statistics.stack, &statistics.chargeRate};
+    const StatisticsTexts texts = TextsOfStatistics(statistics);
+    const auto set = [this](Field field, const std::string& text) {
+        m_fields[field]->setText(QString::fromStdString(text));
+    };
+    set(Duration, texts.duration);
+    set(Samples, texts.samples);
+    ShowWhenNotZero(Gap, statistics.gapSeconds, QString::fromStdString(texts.gap));
+    ShowWhenNotZero(Undated, statistics.undatedSamples, QString::fromStdString(texts.undated));
     const Field firsts[3] = {TemperatureMin, StackMin, ChargeRateMin};
-    const int decimals[3][3] = {{2, 2, 2}, {1, 1, 1}, {0, 1, 0}};
-    for (int measure = 0; measure < 3; ++measure) {
-        const double values[3] = {ranges[measure]->min, ranges[measure]->mean, ranges[measure]->max};
+    for (int measure = 0; measure < 3; ++measure)
         for (int column = 0; column < 3; ++column)
-            set(static_cast<Field>(firsts[measure] + column), Fixed(values[column], decimals[measure][column]));
-    }
-    set(Charging, ::Duration(statistics.chargingSeconds));
-    set(Discharging, ::Duration(statistics.dischargingSeconds));
-    set(Idle, ::Duration(statistics.idleSeconds));
-    set(FlagI, Count(statistics.flagISamples));
-    set(FlagB, Count(statistics.flagBSamples));
-
+            set(static_cast<Field>(firsts[measure] + column), texts.ranges[measure][column]);
+    set(Charging, texts.charging);
+    set(Discharging, texts.discharging);
+    set(Idle, texts.idle);
+    set(FlagI, texts.flagI);
+    set(FlagB, texts.flagB);
     for (int cell = 0; cell < AnalysisCellCount; ++cell)
-        for (int mask = 0; mask < MaskKindCount; ++mask) {
-            const CellActivity& activity = statistics.Cell(static_cast<MaskKind>(mask), cell);
-            const bool happened = activity.events > 0;
-            m_cells.item(cell, 2 * mask)->setText(happened ? Count(activity.events) : QString());
-            m_cells.item(cell, 2 * mask + 1)->setText(happened ? ::Duration(activity.onSeconds) : QString());
-        }
+        for (int column = 0; column < CellColumnCount; ++column)
+            m_cells.item(cell, column)->setText(QString::fromStdString(texts.cells[cell][column]));
     m_note.clear();
     m_note.hide();
 }

@@ -262,7 +262,7 @@ void PyRecording::CheckUnchanged() const
 
 void PyRecording::CheckNotWritingItself(const std::string& path) const
 {
-    if (WritesInto(path, m_opened.device, m_opened.inode))
+    if (WritesInto(path, m_opened.identity.device, m_opened.identity.inode))
         throw RecordingFailure(Messages::WithPath(Messages::FileChanged, m_path));
 }
 
