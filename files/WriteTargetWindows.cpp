@@ -4,34 +4,11 @@
 #include "files/WindowsFiles.h"
 #include "recording/WindowsPaths.h"
 
-#include <optional>
-
 // What a path names on Windows. A file is known by the path the system opens it at, so that a
 // file behind a symbolic link is written at the link's end and the link kept; a link that leads
 // nowhere is refused rather than replaced.
 
 namespace {
-
-// The path of the file at the end of the links of path; none when they lead nowhere.
-std::optional<std::string> FinalPath(const std::string& path)
-{
-    const HANDLE handle = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
-    if (length >= final.size()) {
-        final.resize(length);
-        length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
-    }
-    CloseHandle(handle);
-    if (length == 0 || length >= final.size())
-        return std::nullopt;
-    final.resize(length);
-    return Utf8Text(final);
-}
 
 bool SameFile(HANDLE handle, std::uint64_t device, std::uint64_t inode)
 {
@@ -59,8 +36,8 @@ WriteTarget FindWriteTarget(const std::string& path)
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return {TargetKind::Unusable, path};
-    if (const std::optional<std::string> final = FinalPath(path))
-        return {TargetKind::File, *final};
+    if (const std::wstring final = FinalPath(path); !final.empty())
+        return {TargetKind::File, Utf8Text(final)};
     const bool link = data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     return {link ? TargetKind::Unusable : TargetKind::File, path};
 }

@@ -68,6 +68,24 @@ std::wstring WidePath(const std::string& path)
     return LongPrefix + full;
 }
 
+std::wstring FinalPath(const std::string& path)
+{
+    const HANDLE handle =
+        CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length);
+        length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    CloseHandle(handle);
+    final.resize(length < final.size() ? length : 0);
+    return final;
+}
+
 bool IsDevicePath(const std::string& path)
 {
     const std::wstring wide = WideText(path);

@@ -13,5 +13,9 @@ std::string Utf8Text(const std::wstring& text);
 // path. Empty, which names nothing, for a path holding a NUL.
 std::wstring WidePath(const std::string& path);
 
+// The path at which the system opens the file or folder at path, links followed, in the
+// \\?\ form; empty when it cannot be opened.
+std::wstring FinalPath(const std::string& path);
+
 // Whether the path names a device (NUL, CON, COM1, \\.\pipe\NAME, ...) rather than a file.
 bool IsDevicePath(const std::string& path);

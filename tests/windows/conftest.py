@@ -60,8 +60,9 @@ def hostile_bytes(count):
 @pytest.fixture(scope='session')
 def recordings():
     """A folder of recordings: many sessions, one long session, hostile records, a file cut
-    short, a name outside ASCII, and a tree with other files, names outside ASCII and a folder
-    deeper than a plain Windows path reaches."""
+    short, a name outside ASCII, and a tree with other files, names outside ASCII, a folder
+    deeper than a plain Windows path reaches, a link to a recording and a link to a folder
+    that loops. (Wine lists no link that leads nowhere.)"""
     folder = pathlib.Path(tempfile.mkdtemp(prefix='kovelo-windows-'))
     simulate(folder / 'many.kvd', '--seed', '2015', '--records', '20000')
     simulate(folder / 'long.kvd', '--seed', '7', '--session', '300000')
@@ -79,6 +80,8 @@ def recordings():
     simulate(fleet / 'Prüfstand' / '日本' / 'セル.kvd', '--seed', '8', '--records', '500')
     simulate(fleet / 'pack 7' / 'z.kvd', '--seed', '9', '--records', '700')
     simulate(fleet / DEEP_FOLDER / 'deep.kvd', '--seed', '10', '--records', '900')
+    (fleet / 'linked.kvd').symlink_to('a.kvd')
+    (fleet / 'b' / 'loop').symlink_to('..', target_is_directory=True)
     (fleet / 'notes.txt').write_text('not a recording\n')
     (fleet / '.kvd').write_bytes(bytes(20))
     yield folder
