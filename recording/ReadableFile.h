@@ -1,8 +1,9 @@
 #pragma once
 
+#include "recording/PositionedSource.h"
+
 #include <cstdint>
 #include <memory>
-#include <streambuf>
 #include <string>
 
 // Which file a path led to, and its state: what tells that two paths name one file, or that
@@ -16,11 +17,14 @@ struct FileIdentity
 };
 
 // A regular file opened for reading, read through a buffer of its own.
-class ReadableFile : public std::streambuf
+class ReadableFile : public PositionedSource
 {
 public:
     // The file's identity and state now; none when the system cannot tell.
     virtual bool Identify(FileIdentity& identity) const = 0;
+
+protected:
+    using PositionedSource::PositionedSource;
 };
 
 // Opens the regular file at path for reading, with a buffer of bufferSize bytes. Anything else

@@ -3,27 +3,29 @@
 #include "recording/WindowsPaths.h"
 
 #include <algorithm>
-#include <vector>
 #include <windows.h>
 
-// Reading a file on Windows: a handle and its buffer. The file is shared for reading, writing
-// and deletion, so that a recording another program still writes, or will move, can be read.
+// Reading a file on Windows: a handle read at positions. The file is shared for reading,
+// writing and deletion, so that a recording another program still writes, or will move, can
+// be read.
 
 namespace {
 
 // The most ReadFile is asked for at once.
-constexpr std::streamsize LargestRead = 1 << 30;
+constexpr std::size_t LargestRead = 1 << 30;
 
 // 100-nanosecond steps from 1601 to the epoch of 1970.
 constexpr std::int64_t EpochInFileTime = 116'444'736'000'000'000;
 
+std::uint64_t Join(DWORD high, DWORD low)
+{
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 class HandleFile : public ReadableFile
 {
 public:
-    HandleFile(HANDLE handle, std::size_t bufferSize) : m_handle(handle), m_buffer(bufferSize)
-    {
-        setg(nullptr, nullptr, nullptr);
-    }
+    HandleFile(HANDLE handle, std::size_t bufferSize) : ReadableFile(bufferSize), m_handle(handle) {}
     ~HandleFile() override { CloseHandle(m_handle); }
     HandleFile(const HandleFile&) = delete;
     HandleFile& operator=(const HandleFile&) = delete;
@@ -33,88 +35,33 @@ public:
         BY_HANDLE_FILE_INFORMATION info;
         if (!GetFileInformationByHandle(m_handle, &info))
             return false;
-        const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
-        const auto written = static_cast<std::int64_t>(join(info.ftLastWriteTime.dwHighDateTime,
-                                                            info.ftLastWriteTime.dwLowDateTime));
-        identity = {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
-                    join(info.nFileSizeHigh, info.nFileSizeLow), (written - EpochInFileTime) * 100};
+        const auto written =
+            static_cast<std::int64_t>(Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+        identity = {info.dwVolumeSerialNumber, Join(info.nFileIndexHigh, info.nFileIndexLow),
+                    Join(info.nFileSizeHigh, info.nFileSizeLow), (written - EpochInFileTime) * 100};
         return true;
     }
 
 protected:
-    int_type underflow() override
+    std::size_t ReadAt(std::uint64_t position, char* into, std::size_t count) override
     {
-        if (gptr() < egptr())
-            return traits_type::to_int_type(*gptr());
-        const std::streamsize got = Read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-        if (got <= 0)
-            return traits_type::eof();
-        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + got);
-        return traits_type::to_int_type(*gptr());
-    }
-
-    // Large reads go straight into the caller's memory.
-    std::streamsize xsgetn(char* out, std::streamsize count) override
-    {
-        std::streamsize done = 0;
-        while (done < count) {
-            if (gptr() < egptr()) {
-                const std::streamsize buffered = std::min<std::streamsize>(egptr() - gptr(), count - done);
-                std::copy(gptr(), gptr() + buffered, out + done);
-                gbump(static_cast<int>(buffered));
-                done += buffered;
-            } else if (count - done >= static_cast<std::streamsize>(m_buffer.size())) {
-                const std::streamsize got = Read(out + done, count - done);
-                if (got <= 0)
-                    break;
-                done += got;
-            } else if (underflow() == traits_type::eof()) {
-                break;
-            }
-        }
-        return done;
-    }
-
-    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode) override
-    {
-        // The file's position is that of the buffer's end; a position from the current one
-        // counts from where reading stands. Asking where that is keeps the buffer.
-        LARGE_INTEGER position;
-        if (direction == std::ios_base::cur) {
-            if (offset == 0) {
-                if (!SetFilePointerEx(m_handle, {}, &position, FILE_CURRENT))
-                    return pos_type(off_type(-1));
-                return pos_type(static_cast<off_type>(position.QuadPart - (egptr() - gptr())));
-            }
-            offset -= egptr() - gptr();
-        }
-        const DWORD method = direction == std::ios_base::beg ? FILE_BEGIN
-                           : direction == std::ios_base::cur ? FILE_CURRENT
-                                                             : FILE_END;
-        LARGE_INTEGER distance;
-        distance.QuadPart = offset;
-        const bool moved = SetFilePointerEx(m_handle, distance, &position, method);
-        setg(nullptr, nullptr, nullptr);
-        return moved ? pos_type(static_cast<off_type>(position.QuadPart)) : pos_type(off_type(-1));
-    }
-
-    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
-    {
-        return seekoff(off_type(position), std::ios_base::beg, which);
-    }
-
-private:
-    // The bytes read into out, up to count; 0 at the end, -1 on failure.
-    std::streamsize Read(char* out, std::streamsize count)
-    {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
         DWORD got = 0;
-        if (!ReadFile(m_handle, out, static_cast<DWORD>(std::min(count, LargestRead)), &got, nullptr))
-            return -1;
+        if (!ReadFile(m_handle, into, static_cast<DWORD>(std::min(count, LargestRead)), &got, &at))
+            return 0;
         return got;
     }
 
+    std::int64_t Size() const override
+    {
+        LARGE_INTEGER size;
+        return GetFileSizeEx(m_handle, &size) ? static_cast<std::int64_t>(size.QuadPart) : -1;
+    }
+
+private:
     HANDLE m_handle;
-    std::vector<char> m_buffer;
 };
 
 } // namespace

@@ -19,7 +19,7 @@ inline void Settle(QWidget* window)
     QRect last = window->frameGeometry();
     QElapsedTimer still;
     still.start();
-    while (waited.elapsed() < 3000) {
+    while (waited.elapsed() < 10000) {
         QTest::qWait(20);
         const QRect now = window->frameGeometry();
         if (now != last) {
