@@ -15,13 +15,20 @@ std::string Separator(const std::string& folder)
     return folder.find('\\') != std::string::npos ? "\\" : "/";
 }
 
-EntryKind KindOf(const WIN32_FIND_DATAW& entry)
+// A folder that the system reports as a link, or whose final path is not its own: Wine shows
+// a POSIX link to a folder as a plain folder, and a walk into it could loop. (Wine tells no
+// final path longer than MAX_PATH; such a folder is taken as it is reported.)
+EntryKind KindOf(const WIN32_FIND_DATAW& entry, const std::string& path, const std::wstring& folderFinal)
 {
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return EntryKind::Other;
     const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
                    && (entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK || entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
-    return link ? EntryKind::LinkToFolder : EntryKind::Folder;
+    if (link)
+        return EntryKind::LinkToFolder;
+    const std::wstring final = FinalPath(path);
+    return final.empty() || final == folderFinal + L"\\" + entry.cFileName ? EntryKind::Folder
+                                                                              : EntryKind::LinkToFolder;
 }
 
 } // namespace
@@ -49,6 +56,9 @@ bool ListFolder(const std::string& folder,
                 const std::function<void(const std::string& name, std::string path, EntryKind kind)>& take)
 {
     const std::string separator = Separator(folder);
+    std::wstring folderFinal = FinalPath(folder);
+    if (!folderFinal.empty() && folderFinal.back() == L'\\')
+        folderFinal.pop_back();
     WIN32_FIND_DATAW entry;
     const HANDLE search = FindFirstFileExW(WidePath(folder + (separator.empty() ? "" : "\\") + "*").c_str(),
                                            FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
@@ -61,7 +71,9 @@ bool ListFolder(const std::string& folder,
         if (wide == L"." || wide == L"..")
             continue;
         const std::string name = Utf8Text(wide);
-        take(name, folder + separator + name, KindOf(entry));
+        std::string path = folder + separator + name;
+        const EntryKind kind = KindOf(entry, path, folderFinal);
+        take(name, std::move(path), kind);
     } while (FindNextFileW(search, &entry));
     const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(search);
