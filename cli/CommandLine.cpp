@@ -2,6 +2,7 @@
 
 #include "analysis/SampleRange.h"
 #include "cli/CliOutput.h"
+#include "cli/FileSystem.h"
 #include "cli/SessionArguments.h"
 #include "files/StandardOutput.h"
 #include "recording/SampleText.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 namespace {
 
@@ -127,8 +127,7 @@ bool AllDigits(const std::string& text)
 // Of FILE and one more argument, the second is N when it is all digits or names nothing.
 bool IsSessionNumber(const std::string& text)
 {
-    std::error_code error;
-    return AllDigits(text) || (text != "-" && !std::filesystem::exists(text, error));
+    return AllDigits(text) || (text != "-" && !PathExists(text));
 }
 
 // The files, and N where the command takes one, from what was given; false with the problem.
@@ -205,6 +204,8 @@ int RunCommandLine(std::span<const Command* const> commands, int argc, char** ar
     app.footer(Footer);
     app.set_version_flag("--version", std::string(ToolName) + " " + KOVELO_VERSION);
     app.require_subcommand(1);
+    // Options start with - everywhere: on Windows too, a path may start with /.
+    app.allow_windows_style_options(false);
     app.get_formatter()->column_width(24);
     app.get_formatter()->label("TEXT", "");
     std::vector<SessionArguments> arguments(commands.size());

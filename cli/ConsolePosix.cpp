@@ -4,6 +4,11 @@
 #include <csignal>
 #include <unistd.h>
 
+std::vector<std::string> ProcessArguments(int argc, char** argv)
+{
+    return {argv, argv + argc};
+}
+
 void PrepareProcess()
 {
     std::signal(SIGXFSZ, SIG_IGN);

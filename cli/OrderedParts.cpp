@@ -29,7 +29,7 @@ void OrderedParts::Close(std::size_t part)
 }
 
 void OrderedParts::Drain(const std::function<void(std::size_t part, std::string_view text)>& write,
-                         const std::function<void()>& tick)
+                         const std::function<void(std::size_t part)>& done, const std::function<void()>& tick)
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto TickPeriod = std::chrono::milliseconds(200);
@@ -52,6 +52,9 @@ void OrderedParts::Drain(const std::function<void(std::size_t part, std::string_
             write(m_head, text);
             lock.lock();
         } else if (part.closed) {
+            lock.unlock();
+            done(m_head);
+            lock.lock();
             ++m_head;
             m_changed.notify_all();
         } else {

@@ -22,10 +22,10 @@ public:
     void Append(std::size_t part, std::string text);
     void Close(std::size_t part);
 
-    // Hands on the text of every part, in order, until all are closed; tick is called about
-    // five times a second meanwhile.
+    // Hands on the text of every part, in order, each closed part's end to done, until all
+    // are closed; tick is called about five times a second meanwhile.
     void Drain(const std::function<void(std::size_t part, std::string_view text)>& write,
-               const std::function<void()>& tick);
+               const std::function<void(std::size_t part)>& done, const std::function<void()>& tick);
 
 private:
     struct Part

@@ -19,7 +19,7 @@ std::size_t WorkerCount(std::size_t jobs)
 } // namespace
 
 void RunInOrder(std::size_t count, const OrderedJob& job, const OrderedOutput& output,
-                const std::function<void()>& tick)
+                const std::function<void(std::size_t i)>& done, const std::function<void()>& tick)
 {
     OrderedParts parts(count);
     std::atomic<std::size_t> next = 0;
@@ -35,5 +35,5 @@ void RunInOrder(std::size_t count, const OrderedJob& job, const OrderedOutput& o
     std::vector<std::jthread> workers;
     for (std::size_t w = 0; w < WorkerCount(count); ++w)
         workers.emplace_back(work);
-    parts.Drain(output, tick);
+    parts.Drain(output, done, tick);
 }

@@ -2,10 +2,10 @@
 
 #include "cli/Command.h"
 #include "cli/Console.h"
+#include "cli/FileSystem.h"
 #include "cli/StandardError.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -21,12 +21,8 @@ std::string Megabytes(std::int64_t bytes)
 std::int64_t TotalBytes(const std::vector<std::string>& paths)
 {
     std::int64_t total = 0;
-    for (const std::string& path : paths) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (!error)
-            total += static_cast<std::int64_t>(size);
-    }
+    for (const std::string& path : paths)
+        total += static_cast<std::int64_t>(FileSize(path).value_or(0));
     return total;
 }
 

@@ -1,22 +1,22 @@
 #include "cli/RecordingPaths.h"
 
 #include "cli/Command.h"
+#include "cli/FileSystem.h"
 #include "recording/Messages.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-
-namespace fs = std::filesystem;
+#include <string_view>
 
 namespace {
 
-bool IsRecordingName(const fs::path& path)
+// A name whose extension is .kvd in any case; ".kvd" alone is a hidden file's name, without one.
+bool IsRecordingName(const std::string& name)
 {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".kvd";
+    constexpr std::string_view Extension = ".kvd";
+    return name.size() > Extension.size()
+        && std::equal(Extension.begin(), Extension.end(), name.end() - Extension.size(),
+                      [](char e, unsigned char c) { return e == std::tolower(c); });
 }
 
 // Reads one folder whole, then closes it: the folders beneath it to walk, and its recordings:
@@ -25,18 +25,12 @@ bool IsRecordingName(const fs::path& path)
 // the folder cannot be read.
 bool ReadFolder(const std::string& folder, std::vector<std::string>& folders, std::vector<std::string>& found)
 {
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code ignored;
-        const bool link = it->is_symlink(ignored);
-        const bool isFolder = it->is_directory(ignored);
-        if (isFolder && !link)
-            folders.push_back(it->path().string());
-        else if (!isFolder && IsRecordingName(it->path()))
-            found.push_back(it->path().string());
-    }
-    return !error;
+    return ListFolder(folder, [&](const std::string& name, std::string path, EntryKind kind) {
+        if (kind == EntryKind::Folder)
+            folders.push_back(std::move(path));
+        else if (kind == EntryKind::Other && IsRecordingName(name))
+            found.push_back(std::move(path));
+    });
 }
 
 // Adds the recordings beneath the folder, reporting each folder that cannot be read; false
@@ -63,8 +57,7 @@ RecordingPaths ListRecordings(const std::vector<std::string>& arguments)
 {
     RecordingPaths list;
     for (const std::string& argument : arguments) {
-        std::error_code error;
-        if (argument != "-" && fs::is_directory(argument, error)) {
+        if (argument != "-" && IsFolder(argument)) {
             list.folderGiven = true;
             std::vector<std::string> found;
             list.complete = AddFolder(argument, found) && list.complete;

@@ -23,7 +23,10 @@ int RunOverRecordings(const SessionArguments& arguments, std::span<const std::st
 
     ProgressLine progress(paths, !arguments.quiet);
     std::atomic<bool> allUsed = list.complete;
+    // Each recording's messages, written in the recordings' order as their tables are.
+    std::vector<std::vector<std::string>> messages(paths.size());
     const auto job = [&](std::size_t i, const CliOutput::Writer& write) {
+        MessageCapture capture;
         CliOutput partOut(write);
         TableWriter part(partOut, arguments.format, {many, paths[i]});
         std::int64_t told = 0;
@@ -36,6 +39,7 @@ int RunOverRecordings(const SessionArguments& arguments, std::span<const std::st
             allUsed = false;
         partOut.Flush();
         progress.AddRecording();
+        messages[i] = std::move(capture.messages);
     };
     std::size_t lastPart = paths.size();
     bool anyPart = false;
@@ -49,7 +53,11 @@ int RunOverRecordings(const SessionArguments& arguments, std::span<const std::st
         out.Pending() += text;
         out.LineDone();
     };
-    RunInOrder(paths.size(), job, write, [&] { progress.Show(); });
+    const auto done = [&](std::size_t i) {
+        for (const std::string& message : messages[i])
+            ReportWarning(message);
+    };
+    RunInOrder(paths.size(), job, write, done, [&] { progress.Show(); });
     progress.Remove();
     if (many)
         document.EndMany();

@@ -24,8 +24,12 @@ const Command* const Commands[] = {
 int main(int argc, char** argv)
 {
     PrepareProcess();
+    std::vector<std::string> arguments = ProcessArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
     CliOutput out;
-    const int status = RunCommandLine(Commands, argc, argv, out);
+    const int status = RunCommandLine(Commands, static_cast<int>(pointers.size()), pointers.data(), out);
     if (!out.Flush())
         return ReportFailure(Messages::WithPath(Messages::ErrorWriting, "standard output"));
     return status;

@@ -70,16 +70,16 @@ bool FileWriter::Open()
 bool FileWriter::OpenStandardOutput()
 {
     m_method = Method::Stream;
-    m_fd = STDOUT_FILENO;
-    m_ownsFd = false;
+    m_file = STDOUT_FILENO;
+    m_ownsFile = false;
     return true;
 }
 
 bool FileWriter::OpenStream(const std::string& path)
 {
     m_method = Method::Stream;
-    m_fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return m_fd >= 0;
+    m_file = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return m_file >= 0;
 }
 
 // Opening the file to write, without emptying it, tells whether it may be written at all.
@@ -90,16 +90,16 @@ bool FileWriter::OpenFile(const std::string& path, bool replaceable)
         return false;
     struct stat status;
     if (replaceable && fstat(fd, &status) == 0) {
-        m_fd = CreateTemporaryBeside(path, status.st_mode & 07777, m_temporary);
-        if (m_fd >= 0 || !FolderTakesNoFile(errno)) {
+        m_file = CreateTemporaryBeside(path, status.st_mode & 07777, m_temporary);
+        if (m_file >= 0 || !FolderTakesNoFile(errno)) {
             close(fd);
             m_method = Method::Replace;
             m_replaced = path;
-            return m_fd >= 0;
+            return m_file >= 0;
         }
     }
     m_method = Method::InPlace;
-    m_fd = fd;
+    m_file = fd;
     m_emptied = false;
     return true;
 }
@@ -108,13 +108,13 @@ bool FileWriter::OpenNewFile(const std::string& path)
 {
     m_method = Method::Replace;
     m_replaced = path;
-    m_fd = CreateTemporaryBeside(path, NewFileMode(), m_temporary);
-    return m_fd >= 0;
+    m_file = CreateTemporaryBeside(path, NewFileMode(), m_temporary);
+    return m_file >= 0;
 }
 
 bool FileWriter::Write(std::string_view bytes)
 {
-    if (m_failed || m_fd < 0)
+    if (m_failed || m_file < 0)
         return false;
     if (m_buffer.size() + bytes.size() > BufferSize && !Flush())
         return false;
@@ -126,11 +126,11 @@ bool FileWriter::Write(std::string_view bytes)
 
 bool FileWriter::Commit()
 {
-    if (m_fd < 0)
+    if (m_file < 0)
         return false;
     bool done = Flush() && EmptyInPlaceFile();
     if (done && m_method != Method::Stream)
-        done = fsync(m_fd) == 0;
+        done = fsync(m_file) == 0;
     done = Close() && done;
     if (done && m_method == Method::Replace)
         done = std::rename(m_temporary.c_str(), m_replaced.c_str()) == 0;
@@ -153,7 +153,7 @@ bool FileWriter::Flush()
 bool FileWriter::Send(std::string_view bytes)
 {
     if (!m_failed)
-        m_failed = !EmptyInPlaceFile() || !WriteAll(m_fd, bytes);
+        m_failed = !EmptyInPlaceFile() || !WriteAll(m_file, bytes);
     return !m_failed;
 }
 
@@ -164,19 +164,19 @@ bool FileWriter::EmptyInPlaceFile()
     if (m_emptied)
         return true;
     m_emptied = true;
-    return ftruncate(m_fd, 0) == 0;
+    return ftruncate(m_file, 0) == 0;
 }
 
 bool FileWriter::Close()
 {
-    const bool closed = !m_ownsFd || close(m_fd) == 0;
-    m_fd = -1;
+    const bool closed = !m_ownsFile || close(m_file) == 0;
+    m_file = NoFile;
     return closed;
 }
 
 void FileWriter::Discard()
 {
-    if (m_fd >= 0)
+    if (m_file >= 0)
         Close();
     if (!m_temporary.empty()) {
         unlink(m_temporary.c_str());

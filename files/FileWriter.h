@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/SystemFile.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -48,8 +50,8 @@ private:
     std::string m_temporary;
     std::string m_buffer;
     Method m_method = Method::Replace;
-    int m_fd = -1;
-    bool m_ownsFd = true;      // standard output stays open
+    SystemFile m_file = NoFile;
+    bool m_ownsFile = true;    // standard output stays open
     bool m_emptied = true;
     bool m_failed = false;
 };

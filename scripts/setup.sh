@@ -15,6 +15,7 @@ packages=(
   dpkg-dev file time lintian bash-completion
   clang libfuzzer-14-dev valgrind
   emscripten
+  g++-mingw-w64-x86-64-posix wine64
   libcli11-dev libfmt-dev
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
 )

@@ -1263,13 +1263,17 @@ TEST(Cli, ManyRecordingsAndFoldersAreReadInSortedOrder)
     }
 }
 
-// One file, or several that are all unusable: the messages, no rows, status 2; a folder
-// without recordings is an empty table.
+// Several recordings that are unusable or warned about: their messages in the recordings'
+// order, however long each takes to read, and status 2; of unusable ones alone, no rows. A
+// folder without recordings is an empty table.
 TEST(Cli, ManyRecordingsWithNothingToRead)
 {
     TempDir dir;
     const std::string missing = (dir.path / "missing.kvd").string();
     const std::string odd = dir.Write("odd.kvd", std::string(21, '\0'));
+    // Read for a while before its warning.
+    const std::string lone =
+        dir.Write("lone.kvd", RecordBytes(SimulateRecording(1, 2'000'000)) + RecordingBytes({At(9, 0, 0)}));
     std::filesystem::create_directory(dir.path / "empty");
     const struct {
         std::vector<std::string> arguments;
@@ -1282,17 +1286,21 @@ TEST(Cli, ManyRecordingsWithNothingToRead)
          "File\t#\tStart\tEnd\tSamples\n",
          "kovelo-cli: Error opening " + missing + "\nkovelo-cli: " + odd
              + ": File size is not a multiple of sample size\n"},
+        {{"stats", "--format", "csv", lone, odd, missing},
+         2,
+         "",
+         "kovelo-cli: " + lone + ": Last session contains just one sample\nkovelo-cli: " + odd
+             + ": File size is not a multiple of sample size\nkovelo-cli: Error opening " + missing + "\n"},
         {{"stats", "--format", "json", (dir.path / "empty").string()}, 0, "{\"files\":[\n\n]}\n", ""},
         {{"sessions", "--format", "csv", (dir.path / "empty").string()}, 0, "File,#,Start,End,Samples\n", ""},
     };
     for (const auto& c : cases) {
         const CliResult result = RunCli(dir, c.arguments);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, c.out);
-        std::string err = result.err;
-        EXPECT_EQ(err.size(), c.err.size()) << err;
-        for (const std::string& line : {c.err.substr(0, c.err.find('\n') + 1), c.err.substr(c.err.find('\n') + 1)})
-            EXPECT_NE(err.find(line), std::string::npos) << err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(result.out, c.out);
+        }
+        EXPECT_EQ(result.err, c.err);
     }
 }
 
@@ -1312,17 +1320,6 @@ TEST(Cli, AnUnreadableFolderIsNamedAndTheOthersRead)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "File\t#\tStart\tEnd\tSamples\n" + RowsWithFile(RunCli(dir, {"sessions", good}).out, good + "\t"));
     EXPECT_EQ(result.err, "kovelo-cli: Error opening " + closed.string() + "\n");
-}
-
-// Lines of text, sorted: messages of recordings read in parallel come in any order.
-std::vector<std::string> SortedLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
 }
 
 // Links beneath a folder that lead nowhere, to themselves or to each other are named as they
@@ -1353,12 +1350,12 @@ TEST(Cli, BrokenLinksBeneathAFolderAreNamedAsWhenGiven)
         EXPECT_EQ(folder.out, alone.substr(0, alone.find('\n') + 1).insert(0, "File\t")
                                   + RowsWithFile(alone, good + "\t")
                                   + RowsWithFile(alone, (root / "linked.kvd").string() + "\t"));
-        EXPECT_EQ(SortedLines(folder.err), SortedLines(messages));
+        EXPECT_EQ(folder.err, messages);
         std::vector<std::string> named = {command};
         named.insert(named.end(), broken.begin(), broken.end());
         const CliResult given = RunCli(dir, named);
         EXPECT_EQ(given.status, 2);
-        EXPECT_EQ(SortedLines(given.err), SortedLines(messages));
+        EXPECT_EQ(given.err, messages);
     }
 }
 

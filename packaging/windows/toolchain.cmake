@@ -1,0 +1,13 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64, in its POSIX threads flavour (for
+# std::thread): cmake -DCMAKE_TOOLCHAIN_FILE=packaging/windows/toolchain.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The C++ runtime and the threads library linked in: the .exe needs nothing beyond Windows.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
