@@ -19,6 +19,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     modulePreload: false,
   },
-  worker: { format: 'es' },
+  // A classic worker: started from a Blob, as the page starts it, it runs under file:// too.
+  worker: { format: 'iife' },
   server: { fs: { allow: [__dirname, webBuild] } },
 });

@@ -216,13 +216,15 @@ test('copy puts the selected rows on the clipboard with a header line', async ()
 test('Go to Time selects the sample at or before the time, and says when it lies outside', async () => {
   const samples = table(cli('samples', demo, String(number)));
   await page.keyboard.press('Control+G');
-  const input = page.getByRole('dialog', { name: 'Go to Time' }).locator('input');
+  const dialog = page.getByRole('dialog', { name: 'Go to Time' });
+  const input = dialog.locator('input');
   await input.fill('no time');
   await page.keyboard.press('Enter');
-  assert.match(await page.locator('.dialog-error').textContent(), /no time/);
+  await until(async () => /no time/.test(await page.locator('.dialog-error').textContent()), 'the refusal');
   const target = samples[Math.floor(samples.length / 2)][0];
   await input.fill(target);
   await page.keyboard.press('Enter');
+  await dialog.waitFor({ state: 'hidden' });
   const row = await selectedRow('Samples');
   // The last sample at or before the time: one of its time, the next one later.
   assert.equal(samples[row][0], target);
@@ -231,6 +233,7 @@ test('Go to Time selects the sample at or before the time, and says when it lies
   await page.keyboard.press('Control+G');
   await input.fill('2000-01-01 00:00:00');
   await page.keyboard.press('Enter');
+  await dialog.waitFor({ state: 'hidden' });
   assert.equal(await selectedRow('Samples'), 0);
   assert.match(await page.locator('.session-panel:visible .status').textContent(), /is before the session: its first sample is selected/);
 });
@@ -256,7 +259,7 @@ test('the chart: shown, zoomed by the wheel, panned, a range by Ctrl+drag with i
 
   // A click selects the row at or before its time.
   await canvas.click({ position: { x: box.width * 0.6, y: box.height / 3 } });
-  assert.ok((await selectedRow('Samples')) > 0);
+  await until(async () => (await selectedRow('Samples')) > 0, 'the clicked sample selected');
 
   // Ctrl+drag selects a range; its strip tells what kovelo-cli stats tells of it.
   await page.mouse.move(box.x + box.width * 0.3, box.y + box.height / 3);
@@ -306,7 +309,8 @@ test('events are listed as kovelo-cli events lists them, filtered, linked to the
   // Sessions lie one after another in the file.
   const startIndex = sessions.slice(0, number - 1).reduce((sum, row) => sum + Number(row[3]), 0);
   await grid('Events').locator('.grid-rows [role=row]').first().locator('[role=gridcell]').first().click();
-  assert.equal(await selectedRow('Samples'), Number(events[0][3]) - startIndex);
+  const setRow = Number(events[0][3]) - startIndex;
+  await until(async () => (await selectedRow('Samples')) === setRow, `sample ${setRow} selected`);
 
   await page.getByRole('combobox', { name: 'Mask' }).selectOption({ label: 'ODC' });
   const odc = events.filter((row) => row[0] === 'ODC');
@@ -332,12 +336,22 @@ test('a refused file leaves the recording open and says why; Cancel keeps it too
   assert.equal(await page.locator('.file-name').textContent(), 'demo.kvd');
   assert.equal(await grid('Sessions').getAttribute('aria-rowcount'), String(sessions.length + 1));
 
+  // Reading takes less than a second here: the dialog shows at once, and Cancel is pressed as
+  // soon as it does, while the worker still reads.
+  await page.evaluate(() => {
+    window.kovelo.progress.shownAfter = 0;
+    const dialog = document.querySelector('dialog.progress-dialog');
+    new MutationObserver((_, observer) => {
+      if (!dialog.open) return;
+      observer.disconnect();
+      window.cancelledWhileOpen = true;
+      dialog.querySelector('button').click();
+    }).observe(dialog, { attributes: true });
+  });
   await openFile(path.join(folder, 'big.kvd'));
-  const dialog = page.locator('dialog.progress-dialog');
-  await dialog.waitFor({ state: 'visible' });
-  await shoot('progress-light');
-  await dialog.getByRole('button', { name: 'Cancel' }).click();
-  await dialog.waitFor({ state: 'hidden' });
+  await until(() => page.evaluate(() => window.cancelledWhileOpen), 'Cancel');
+  await page.locator('dialog.progress-dialog').waitFor({ state: 'hidden' });
+  await page.evaluate(() => (window.kovelo.progress.shownAfter = 1000));
   assert.equal(await page.locator('.file-name').textContent(), 'demo.kvd');
   assert.equal(await grid('Sessions').getAttribute('aria-rowcount'), String(sessions.length + 1));
   // The session tab still answers.

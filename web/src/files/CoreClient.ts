@@ -55,7 +55,7 @@ export class CoreClient {
   private nextId = 1;
 
   private constructor(parts: { workerUrl: string; wasm: ArrayBuffer }) {
-    this.worker = new Worker(parts.workerUrl, { type: 'module' });
+    this.worker = new Worker(parts.workerUrl);
     this.worker.onmessage = (event: MessageEvent<Reply>) => this.receive(event.data);
     this.worker.onerror = (event) => this.failAll(event.message || 'The worker stopped');
     // Each worker gets its own copy: the page keeps one to start the next.

@@ -111,7 +111,7 @@ export class VirtualGrid {
     if (!keepSelection) this.selection.clear();
     this.element.setAttribute('aria-rowcount', String(rowCount + 1));
     this.viewport.scrollTop = keepSelection ? this.viewport.scrollTop : 0;
-    this.draw();
+    this.drawNow();
   }
 
   // Marks the column sorted, up or down; null for none.
@@ -128,12 +128,7 @@ export class VirtualGrid {
     this.selection.select(row);
     this.scrollToRow(row, true);
     if (notify) this.options.onSelect?.(this.selection);
-    this.draw();
-  }
-
-  clearSelection(): void {
-    this.selection.clear();
-    this.draw();
+    this.drawNow();
   }
 
   focus(): void {
@@ -260,7 +255,7 @@ export class VirtualGrid {
     event.preventDefault();
     this.element.focus();
     this.options.onSelect?.(this.selection);
-    this.draw();
+    this.drawNow();
   }
 
   private onKey(event: KeyboardEvent): void {
@@ -268,7 +263,7 @@ export class VirtualGrid {
     if (control && event.key.toLowerCase() === 'a') {
       this.selection.all(this.rowCount);
       this.options.onSelect?.(this.selection);
-      this.draw();
+      this.drawNow();
       event.preventDefault();
       return;
     }
@@ -296,6 +291,6 @@ export class VirtualGrid {
     else this.selection.select(row);
     this.scrollToRow(row, false);
     this.options.onSelect?.(this.selection);
-    this.draw();
+    this.drawNow();
   }
 }

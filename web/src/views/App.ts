@@ -21,7 +21,7 @@ export class App {
   private readonly tabList = element('div', 'tabs');
   private readonly panels = element('div', 'panels');
   private readonly sessions: SessionsView;
-  private readonly progress: ProgressDialog;
+  readonly progress: ProgressDialog;
   private readonly tabs: Tab[] = [];
   private client: CoreClient | null = null;
   private reading: CoreClient | null = null;
@@ -119,7 +119,10 @@ export class App {
       opened = await client.call<OpenedRecording>('open', [file], (done, total) => this.progress.progress(done, total));
     } catch (error) {
       client.terminate();
-      if (this.reading === client) this.reading = null;
+      if (this.reading === client) {
+        this.reading = null;
+        this.showMessage(error instanceof Error ? error.message : String(error));
+      }
       return;
     } finally {
       if (this.reading === client) {

@@ -1,9 +1,9 @@
 // The progress of a recording that takes longer than about a second to read, with Cancel.
 import { button, element } from './dom';
 
-const ShownAfter = 1000;
-
 export class ProgressDialog {
+  // How long a read goes on before the dialog shows, in milliseconds.
+  shownAfter = 1000;
   private readonly dialog = element('dialog', 'progress-dialog');
   private readonly bar = element('progress');
   private readonly label = element('p');
@@ -26,7 +26,7 @@ export class ProgressDialog {
   start(name: string): void {
     this.label.textContent = `Reading ${name}`;
     this.bar.value = 0;
-    this.timer = window.setTimeout(() => this.dialog.showModal(), ShownAfter);
+    this.timer = window.setTimeout(() => this.dialog.showModal(), this.shownAfter);
   }
 
   progress(done: number, total: number): void {
