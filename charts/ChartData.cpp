@@ -75,8 +75,9 @@ private:
 
 int ChartData::RowAtOrBefore(double time) const
 {
-    const auto after = std::upper_bound(rowTimes.begin(), rowTimes.end(), time);
-    return static_cast<int>(after - rowTimes.begin()) - 1;
+    const std::vector<double>& times = RowTimes();
+    const auto after = std::upper_bound(times.begin(), times.end(), time);
+    return static_cast<int>(after - times.begin()) - 1;
 }
 
 struct ChartDataBuilder::Runs
@@ -89,7 +90,6 @@ struct ChartDataBuilder::Runs
 
 ChartDataBuilder::ChartDataBuilder(std::size_t entries) : m_runs(std::make_unique<Runs>(m_data))
 {
-    m_data.rowTimes.reserve(entries);
     m_data.pointTimes.reserve(entries);
     for (auto& curve : m_points)
         curve.reserve(entries);
@@ -113,6 +113,11 @@ void ChartDataBuilder::Add(const CSample& entry)
     }
     m_data.sampleCount += entry.GetCount();
     const std::optional<std::pair<double, double>> times = EntryTimes(entry);
+    // Rows and points part at the first summary or undated entry.
+    if (m_data.rowsArePoints && (m_data.summaries || !times)) {
+        m_data.rowTimes = m_data.pointTimes;
+        m_data.rowsArePoints = false;
+    }
     if (!times) {
         if (m_last)
             m_data.rowTimes.push_back(*m_last);
@@ -133,7 +138,8 @@ void ChartDataBuilder::Add(const CSample& entry)
         addPoint(first, *m_held);
     addPoint(first, values);
     m_held = dynamic_cast<const CSummarySample*>(&entry) ? std::optional(values) : std::nullopt;
-    m_data.rowTimes.push_back(first);
+    if (!m_data.rowsArePoints)
+        m_data.rowTimes.push_back(first);
     m_runs->oc.Add(entry.GetOCMask(), first, entryLast);
     m_runs->odc.Add(entry.GetODCMask(), first, entryLast);
 }

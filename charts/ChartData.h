@@ -32,8 +32,10 @@ using CellRuns = std::array<std::vector<CellRun>, CellCount>;
 struct ChartData
 {
     // Each entry's time (a summary's first sample's), in list order; none when no entry's
-    // time decodes.
+    // time decodes. Held apart from pointTimes only where the two differ (summaries, entries
+    // whose time does not decode), so that a list of plain samples holds its times once.
     std::vector<double> rowTimes;
+    bool rowsArePoints = true;
     // The curves' points: one per sample; two per summary, its mean held from its time to
     // the next entry's time (the last summary to its last sample's time).
     std::vector<double> pointTimes;
@@ -49,7 +51,8 @@ struct ChartData
 
     // Nothing to draw: no entry, or none whose time decodes.
     bool Empty() const { return pointTimes.empty(); }
-    int RowCount() const { return static_cast<int>(rowTimes.size()); }
+    const std::vector<double>& RowTimes() const { return rowsArePoints ? pointTimes : rowTimes; }
+    int RowCount() const { return static_cast<int>(RowTimes().size()); }
     // The last row at or before the time; -1 when the time lies before the first row.
     int RowAtOrBefore(double time) const;
 };

@@ -118,7 +118,7 @@ void CSessionChart::SetCursorRow(int row)
 {
     m_cursorRow = row >= 0 && row < m_data.RowCount() ? row : -1;
     if (m_cursorRow >= 0)
-        m_view.cursor = m_data.rowTimes[m_cursorRow];
+        m_view.cursor = m_data.RowTimes()[m_cursorRow];
     else
         m_view.cursor.reset();
     update();

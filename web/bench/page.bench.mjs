@@ -71,9 +71,12 @@ const renderersRss = () => {
   return total;
 };
 
-// The 1,000,000-sample session: memory before and after its list and chart are shown.
+// The 1,000,000-sample session: memory before and after its list and chart are shown, once the
+// worker started ahead for the next recording has settled.
 await openAndList(long);
+await page.waitForTimeout(2000);
 const rssBefore = renderersRss();
+const wasmBefore = await page.evaluate(() => window.kovelo.memory());
 const cdp = await browser.context.newCDPSession(page);
 await cdp.send('HeapProfiler.collectGarbage');
 const heapBefore = (await cdp.send('Runtime.getHeapUsage')).usedSize;
@@ -133,8 +136,9 @@ console.log(`sessions of ${mb(fs.statSync(big).size)}: page ${ms(median(pageTime
 console.log(`1,000,000-sample session: list shown in ${ms(listTime)}, chart in ${ms(chartTime)}`);
 console.log(`redraw after a wheel notch: median ${ms(median(redraws.zooms))}, worst ${ms(Math.max(...redraws.zooms))}`);
 console.log(`redraw after a pan step: median ${ms(median(redraws.pans))}, worst ${ms(Math.max(...redraws.pans))}`);
-console.log(`memory: the page's JavaScript heap grew ${mb(heapAfter - heapBefore)}, the worker's WebAssembly memory is ` +
-  `${mb(wasm)}; together ${((heapAfter - heapBefore + wasm) / onDisk).toFixed(2)}x the session's ${mb(onDisk)} on disk`);
+console.log(`memory: the page's JavaScript heap grew ${mb(heapAfter - heapBefore)}, the worker's WebAssembly memory ` +
+  `${mb(wasm - wasmBefore)} (from ${mb(wasmBefore)} with the recording open to ${mb(wasm)}); together ` +
+  `${((heapAfter - heapBefore + wasm - wasmBefore) / onDisk).toFixed(2)}x the session's ${mb(onDisk)} on disk`);
 console.log(`memory: the renderer's resident memory grew ${mb(rssAfter - rssBefore)} while the session was opened and drawn: ` +
   `${((rssAfter - rssBefore) / onDisk).toFixed(2)}x its bytes on disk`);
 

@@ -164,7 +164,7 @@ double SessionView::ChartRowTime(bool filter, int row)
     const ChartData& data = Chart(filter);
     if (row < 0 || row >= data.RowCount())
         return std::numeric_limits<double>::quiet_NaN();
-    return EpochTime(data.rowTimes[static_cast<std::size_t>(row)]);
+    return EpochTime(data.RowTimes()[static_cast<std::size_t>(row)]);
 }
 
 emscripten::val SessionView::HoverLines(bool filter, int row)

@@ -24,6 +24,8 @@ export class App {
   readonly progress: ProgressDialog;
   private readonly tabs: Tab[] = [];
   private client: CoreClient | null = null;
+  // A worker started ahead, its module loaded, for the next recording to open.
+  private spare: Promise<CoreClient> = CoreClient.start();
   private reading: CoreClient | null = null;
   private recording: OpenedRecording | null = null;
 
@@ -110,7 +112,8 @@ export class App {
 
   async open(file: File): Promise<void> {
     this.reading?.terminate();
-    const client = await CoreClient.start();
+    const client = await this.spare;
+    this.spare = CoreClient.start();
     this.reading = client;
     this.progress.start(file.name);
     document.body.classList.add('busy');
@@ -169,7 +172,7 @@ export class App {
     if (!client || !recording) return;
     const opened = await client.call<OpenedSession>('openSession', [number]);
     if (opened.refusal) return this.showMessage(opened.refusal);
-    const [start, end] = recording.texts[number - 1];
+    const [[, start, end]] = await client.call<string[][]>('sessionRows', [[number - 1]]);
     const panel = new SessionPanel(client, opened.id, opened.rows, (text) => this.showMessage(text));
     const tab = this.addTab(`${start} - ${end}`, panel.element, panel, recording.name);
     this.select(tab);

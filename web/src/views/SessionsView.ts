@@ -65,10 +65,9 @@ export class SessionsView {
 
   private reload(keepSelection: boolean): void {
     const recording = this.recording!;
+    const client = this.client!;
     this.grid.setSource({
-      rows: async (from, to) => ({
-        texts: this.order.slice(from, to).map((i) => [String(i + 1), recording.texts[i][0], recording.texts[i][1], recording.sampleTexts[i]]),
-      }),
+      rows: async (from, to) => ({ texts: await client.call<string[][]>('sessionRows', [this.order.slice(from, to)]) }),
     }, recording.count, keepSelection);
   }
 

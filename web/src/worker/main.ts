@@ -12,6 +12,7 @@ declare const self: DedicatedWorkerGlobalScope;
 
 let core: Core | null = null;
 let recording: Handle | null = null;
+let sessionSamples = new Int32Array();
 const sessions = new Map<number, Handle>();
 const files = new Map<number, Handle>();
 // Summaries' sample counts, made when a session's filtered rows are first asked for.
@@ -28,10 +29,21 @@ function sessionOf(id: number): Handle {
   return session;
 }
 
+// Each read of a File is a round trip to the browser: the module's reads are served from
+// stretches of this many bytes.
+const ReadAhead = 32 << 20;
+
 function openRecording(file: File, callId: number): OpenedRecording {
   const reader = new FileReaderSync();
+  let stretch = new Uint8Array();
+  let stretchStart = 0;
   const read = (offset: number, target: Uint8Array): number => {
-    const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + target.length)));
+    if (offset < stretchStart || offset + target.length > stretchStart + stretch.length) {
+      const length = Math.max(target.length, ReadAhead);
+      stretch = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
+      stretchStart = offset;
+    }
+    const bytes = stretch.subarray(offset - stretchStart, offset - stretchStart + target.length);
     target.set(bytes);
     return bytes.length;
   };
@@ -44,7 +56,7 @@ function openRecording(file: File, callId: number): OpenedRecording {
   if (refusal) {
     opened.delete();
     return { refusal, warning: '', name: file.name, count: 0, countText: '', start: new Float64Array(),
-      end: new Float64Array(), samples: new Int32Array(), texts: [], sampleTexts: [] };
+      end: new Float64Array(), samples: new Int32Array() };
   }
   for (const session of sessions.values()) session.delete();
   sessions.clear();
@@ -52,6 +64,7 @@ function openRecording(file: File, callId: number): OpenedRecording {
   recording = opened;
   const count: number = opened.sessionCount();
   const list = opened.sessions();
+  sessionSamples = list.samples;
   return {
     refusal: '',
     warning: opened.warning(),
@@ -61,8 +74,6 @@ function openRecording(file: File, callId: number): OpenedRecording {
     start: list.start,
     end: list.end,
     samples: list.samples,
-    texts: opened.sessionTexts(0, count),
-    sampleTexts: Array.from(list.samples as Int32Array, (n) => core.countText(n) as string),
   };
 }
 
@@ -109,6 +120,11 @@ function nextChunk(stream: number): Uint8Array {
 
 const operations: Record<string, (callId: number, ...args: any[]) => unknown> = {
   open: (callId, file: File) => openRecording(file, callId),
+  // The session list's texts of the sessions of those indexes (from 0): #, Start, End, Samples.
+  sessionRows: (_, indexes: number[]) => indexes.map((i) => {
+    const [start, end] = recording.sessionTexts(i, i + 1)[0];
+    return [core.countText(i + 1), start, end, core.countText(sessionSamples[i])];
+  }),
   statistics: (_, number: number) => recording.statisticsTexts(number),
   openSession: (_, number: number) => {
     const session = recording.openSession(number);

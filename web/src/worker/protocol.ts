@@ -22,8 +22,6 @@ export interface OpenedRecording {
   start: Float64Array;
   end: Float64Array;
   samples: Int32Array;
-  texts: [string, string][];
-  sampleTexts: string[];
 }
 
 // The Statistics pane's texts.
