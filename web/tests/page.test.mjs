@@ -277,7 +277,6 @@ test('the chart: shown, zoomed by the wheel, panned, a range by Ctrl+drag with i
   assert.equal(Number(stripNumber(count)), stats.samples);
   assert.equal(stats.start, first);
   assert.equal(stats.end, last);
-  await shoot('range-light');
 
   const csv = await download(() => page.getByRole('button', { name: 'Export Range\u2026' }).click());
   assert.ok(csv.bytes.equals(cli('export', demo, String(number), '--from', first, '--to', last, '-o', '-')), 'range export');
@@ -288,6 +287,8 @@ test('the chart: shown, zoomed by the wheel, panned, a range by Ctrl+drag with i
   // Events of the range, then of the whole session once Esc clears it.
   await page.getByRole('button', { name: 'Events', exact: true }).click();
   await until(async () => (await page.locator('.events-pane h2').textContent()) === `Events between ${first} and ${last}`, 'the range events');
+  await filledRows('Events');
+  await shoot('range-light');
   await canvas.focus();
   await page.keyboard.press('Escape');
   await until(async () => (await page.locator('.events-pane h2').textContent()) === 'Events', 'the session events');
@@ -404,7 +405,19 @@ test('a narrow window stacks the panes instead of clipping them', async () => {
   assert.ok(b.x + b.width <= 560 + 0.5, 'the statistics within the window');
   const overflow = await narrow.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
   assert.equal(overflow, 0);
-  await narrow.screenshot({ path: path.join(shots, 'narrow-light.png'), fullPage: true });
+  await narrow.screenshot({ path: path.join(shots, 'narrow-light.png') });
+
+  // A session's list, chart and events, one above the other.
+  await narrow.locator('[role=grid][aria-label="Sessions"]').focus();
+  await narrow.keyboard.press('Enter');
+  await narrow.getByRole('button', { name: 'Chart', exact: true }).click();
+  await narrow.getByRole('button', { name: 'Events', exact: true }).click();
+  const chart = await narrow.locator('.chart-box:visible').boundingBox();
+  const events = await narrow.locator('.events-pane:visible').boundingBox();
+  assert.ok(events.y >= chart.y + chart.height - 1, 'the events below the chart');
+  assert.ok(chart.x + chart.width <= 560 + 0.5 && events.x + events.width <= 560 + 0.5, 'the panes within the window');
+  await until(async () => Number(await narrow.locator('canvas:visible').getAttribute('data-frames')) > 1, 'the chart');
+  await narrow.screenshot({ path: path.join(shots, 'narrow-session-light.png') });
   await narrow.close();
 });
 

@@ -176,11 +176,6 @@ export class ChartView {
     if (this.selection) this.change({ kind: 'set', range: { from: this.selection.from, to: this.selection.to } });
   }
 
-  // How many frames have been drawn, for tests that wait for the next.
-  drawnFrames(): number {
-    return this.framesDrawn;
-  }
-
   toPng(): Promise<Blob | null> {
     return new Promise((resolve) => this.canvas.toBlob(resolve, 'image/png'));
   }

@@ -30,7 +30,8 @@ export async function saveFile(client: CoreClient, session: number, request: Fil
     try {
       handle = await picker({ suggestedName: start.name });
     } catch {
-      while ((await next()).length > 0);
+      // The picker was closed: nothing is written.
+      await client.call('endFile', [start.stream]);
       return '';
     }
     const writable = await handle.createWritable();

@@ -61,6 +61,10 @@ export class VirtualGrid {
     this.element.setAttribute('aria-multiselectable', 'true');
     this.element.tabIndex = 0;
     this.element.style.setProperty('--columns', options.columns.map((c) => c.width).join(' '));
+    // Rows are at least as wide as the columns' least widths (the first of minmax), and scroll
+    // sideways where the list is narrower.
+    const least = options.columns.map((c) => c.width.match(/^minmax\(([^,]+),/)?.[1] ?? c.width);
+    this.element.style.setProperty('--least-width', `calc(${least.join(' + ')})`);
 
     this.header = document.createElement('div');
     this.header.className = 'grid-header';

@@ -38,7 +38,7 @@ export class EventsPane {
         { title: 'Cell', align: 'center', width: '3.8rem' },
         { title: 'Set', align: 'center', width: 'minmax(12.5rem, 1fr)' },
         { title: 'Cleared', align: 'center', width: 'minmax(12.5rem, 1fr)' },
-        { title: 'Duration', align: 'right', width: '7.6rem' },
+        { title: 'Duration', align: 'right', width: '7rem' },
       ],
       onSort: (column) => this.sort(column),
       onSelect: (selection) => this.onEvent(selection.current >= 0 ? this.order[selection.current] : null),

@@ -172,6 +172,10 @@ const operations: Record<string, (callId: number, ...args: any[]) => unknown> = 
   events: (_, id: number, from: number, to: number) => sessionOf(id).eventsTable(from, to),
   startFile: (_, id: number, request: FileRequest) => startFile(id, request),
   nextChunk: (_, stream: number) => nextChunk(stream),
+  endFile: (_, stream: number) => {
+    files.get(stream)?.delete();
+    files.delete(stream);
+  },
   // The WebAssembly memory's size in bytes, for the benchmark.
   memory: () => core.HEAPU8.length,
   proposedName: (_, id: number, kind: string, from: number, to: number) => sessionOf(id).proposedName(kind, from, to),
