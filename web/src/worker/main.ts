@@ -30,17 +30,22 @@ function sessionOf(id: number): Handle {
 }
 
 // Each read of a File is a round trip to the browser: the module's reads are served from
-// stretches of this many bytes.
+// stretches of this many bytes, let go at the end of each call.
 const ReadAhead = 32 << 20;
+let stretch = new Uint8Array();
+let stretchStart = 0;
 
 function openRecording(file: File, callId: number): OpenedRecording {
   const reader = new FileReaderSync();
-  let stretch = new Uint8Array();
-  let stretchStart = 0;
+  // A file that can no longer be read (moved, changed) reads short: the module says so.
   const read = (offset: number, target: Uint8Array): number => {
     if (offset < stretchStart || offset + target.length > stretchStart + stretch.length) {
       const length = Math.max(target.length, ReadAhead);
-      stretch = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
+      try {
+        stretch = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
+      } catch {
+        return 0;
+      }
       stretchStart = offset;
     }
     const bytes = stretch.subarray(offset - stretchStart, offset - stretchStart + target.length);
@@ -206,5 +211,7 @@ self.onmessage = async (event: MessageEvent<Call | { wasm: ArrayBuffer }>) => {
     post({ id, result }, transfer);
   } catch (error) {
     post({ id, error: error instanceof Error ? error.message : String(error) });
+  } finally {
+    stretch = new Uint8Array();
   }
 };
