@@ -294,6 +294,14 @@ test('the chart: shown, zoomed by the wheel, panned, a range by Ctrl+drag with i
   await until(async () => (await page.locator('.events-pane h2').textContent()) === 'Events', 'the session events');
   assert.equal(await page.locator('.chart-strip:visible').textContent(), 'Ctrl+drag: select a range');
 
+  // With the keyboard: Shift and the arrows select a range from the cursor, Esc clears it.
+  await canvas.focus();
+  await page.keyboard.press('Shift+ArrowRight');
+  await page.keyboard.press('Shift+ArrowRight');
+  await until(async () => /samples/.test(await page.locator('.chart-strip:visible').textContent()), 'a range by the keyboard');
+  await page.keyboard.press('Escape');
+  await until(async () => (await page.locator('.chart-strip:visible').textContent()) === 'Ctrl+drag: select a range', 'the range cleared');
+
   const png = await download(() => page.getByRole('button', { name: 'Save as PNG\u2026' }).click());
   assert.ok(png.bytes.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])));
   assert.match(png.name, /\.png$/);

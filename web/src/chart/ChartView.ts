@@ -2,7 +2,8 @@
 // the decimated columns the worker sends for the range shown. The wheel zooms, a drag pans,
 // Shift+drag zooms to the band, a double-click shows everything, a click selects the row at
 // or before the time, Ctrl+drag selects a range whose edges then drag, Esc clears it. With
-// the keyboard: the arrows pan, + and - zoom, Home shows everything.
+// the keyboard: the arrows pan, + and - zoom, Home shows everything, Shift and the arrows
+// select a range.
 import type { ChartFrame, ChartOutline, SelectedRange } from '../worker/protocol';
 import { chartColours, type ChartColours } from './ChartColours';
 import { blocksOf, CellCount, ChartFont, contains, layOutChart, LineHeight, type ChartLayout, type Rect } from './ChartLayout';
@@ -618,6 +619,15 @@ export class ChartView {
     if (!this.drawable()) return;
     const span = this.range.to - this.range.from;
     const middle = (this.range.from + this.range.to) / 2;
+    // Shift and the arrows move the range's end by a twentieth of the span shown, from the
+    // cursor (or the middle) when there is none.
+    if (event.shiftKey && (event.key === 'ArrowLeft' || event.key === 'ArrowRight')) {
+      event.preventDefault();
+      const anchor = this.selection?.from ?? this.cursor ?? middle;
+      const end = this.selection?.to ?? anchor;
+      this.select(anchor, end + (event.key === 'ArrowRight' ? span : -span) / 20, true);
+      return;
+    }
     const changes: Record<string, ViewChange> = {
       ArrowLeft: { kind: 'pan', range: this.range, offset: -span / 10 },
       ArrowRight: { kind: 'pan', range: this.range, offset: span / 10 },
