@@ -7,7 +7,6 @@
 #include "charts/Decimation.h"
 #include "charts/TimeTicks.h"
 #include "export/ExportLines.h"
-#include "recording/SampleDecode.h"
 #include "recording/SampleText.h"
 #include "recording/SummaryBuilder.h"
 #include "web/core/JsValues.h"
