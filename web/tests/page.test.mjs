@@ -382,6 +382,36 @@ test('a recording dropped on the page opens, and nothing was requested since the
   assert.deepEqual(requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:')), []);
 });
 
+test('a session of 1,000,000 samples scrolls to its last sample and back', async () => {
+  const long = path.join(folder, 'long.kvd');
+  const made = spawnSync(path.join(nativeBuild, 'tools', 'kovelo-simulate'), ['--seed', '7', '--session', '1000000', '-o', long]);
+  assert.equal(made.status, 0, made.stderr.toString());
+  const samples = table(cli('samples', long, '1'));
+  await openFile(long);
+  await until(async () => (await page.locator('.file-name').textContent()) === 'long.kvd', 'the long recording');
+  await grid('Sessions').focus();
+  await page.keyboard.press('Enter');
+  await until(async () => (await grid('Samples').getAttribute('aria-rowcount')) === '1000001', 'the million rows');
+  await grid('Samples').focus();
+  await page.keyboard.press('End');
+  await until(async () => (await selectedRow('Samples')) === 999999, 'the last row selected');
+  const last = (await filledRows('Samples')).at(-1);
+  assert.equal(last.row, 999999);
+  assert.deepEqual(last.texts, samples[999999].slice(0, 7));
+  // Half way down by the scroll bar, then back to the top.
+  await grid('Samples').locator('.grid-viewport').evaluate((viewport) => (viewport.scrollTop = viewport.scrollHeight / 2));
+  const middle = await until(async () => {
+    const rows = await filledRows('Samples');
+    return rows[0].row > 400000 && rows[0].row < 600000 && rows;
+  }, 'the rows half way down');
+  middle.forEach((row) => assert.deepEqual(row.texts, samples[row.row].slice(0, 7)));
+  await page.keyboard.press('Home');
+  await until(async () => (await filledRows('Samples'))[0].row === 0, 'the first row');
+  await page.getByRole('tab', { name: 'Sessions' }).click();
+  await openFile(demo);
+  await until(async () => (await page.locator('.file-name').textContent()) === 'demo.kvd', 'the demo again');
+});
+
 test('the dark scheme darkens the page and the chart', async () => {
   await page.emulateMedia({ colorScheme: 'dark' });
   const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
