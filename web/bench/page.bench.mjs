@@ -129,13 +129,27 @@ const wasm = await page.evaluate(() => window.kovelo.memory());
 const rssAfter = renderersRss();
 const onDisk = fs.statSync(long).size;
 
+// The desktop chart's redraws of a million samples after a zoom and a pan, for the ratios.
+const desktop = spawnSync(path.join(nativeBuild, 'bench', 'kovelo-bench-chart'),
+  ['--benchmark_filter=ZoomRedraw|PanRedraw'], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+const desktopTime = (name) => {
+  const found = (desktop.stdout ?? '').toString().match(new RegExp(`${name}/real_time\\s+([\\d.]+) ms`));
+  return found ? Number(found[1]) : null;
+};
+const versus = (value, name) => {
+  const native = desktopTime(name);
+  return native ? ` (the desktop's ${native.toFixed(1)} ms: ${(value / native).toFixed(2)}x)` : '';
+};
+
 const ms = (value) => `${value.toFixed(1)} ms`;
 const mb = (value) => `${(value / 1e6).toFixed(1)} MB`;
 console.log(`sessions of ${mb(fs.statSync(big).size)}: page ${ms(median(pageTimes))}, kovelo-cli ${ms(median(nativeTimes))}: ` +
   `${(median(pageTimes) / median(nativeTimes)).toFixed(2)}x native`);
 console.log(`1,000,000-sample session: list shown in ${ms(listTime)}, chart in ${ms(chartTime)}`);
-console.log(`redraw after a wheel notch: median ${ms(median(redraws.zooms))}, worst ${ms(Math.max(...redraws.zooms))}`);
-console.log(`redraw after a pan step: median ${ms(median(redraws.pans))}, worst ${ms(Math.max(...redraws.pans))}`);
+console.log(`redraw after a wheel notch: median ${ms(median(redraws.zooms))}, worst ${ms(Math.max(...redraws.zooms))}` +
+  versus(median(redraws.zooms), 'BM_ZoomRedraw'));
+console.log(`redraw after a pan step: median ${ms(median(redraws.pans))}, worst ${ms(Math.max(...redraws.pans))}` +
+  versus(median(redraws.pans), 'BM_PanRedraw'));
 console.log(`memory: the page's JavaScript heap grew ${mb(heapAfter - heapBefore)}, the worker's WebAssembly memory ` +
   `${mb(wasm - wasmBefore)} (from ${mb(wasmBefore)} with the recording open to ${mb(wasm)}); together ` +
   `${((heapAfter - heapBefore + wasm - wasmBefore) / onDisk).toFixed(2)}x the session's ${mb(onDisk)} on disk`);
