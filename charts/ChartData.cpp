@@ -75,73 +75,98 @@ private:
 
 int ChartData::RowAtOrBefore(double time) const
 {
-    const auto after = std::upper_bound(rowTimes.begin(), rowTimes.end(), time);
-    return static_cast<int>(after - rowTimes.begin()) - 1;
+    const std::vector<double>& times = RowTimes();
+    const auto after = std::upper_bound(times.begin(), times.end(), time);
+    return static_cast<int>(after - times.begin()) - 1;
 }
+
+struct ChartDataBuilder::Runs
+{
+    explicit Runs(ChartData& data) : oc(data.cells[OCMap]), odc(data.cells[ODCMap]) {}
+
+    CellRunBuilder oc;
+    CellRunBuilder odc;
+};
+
+ChartDataBuilder::ChartDataBuilder(std::size_t entries) : m_runs(std::make_unique<Runs>(m_data))
+{
+    m_data.pointTimes.reserve(entries);
+    for (auto& curve : m_points)
+        curve.reserve(entries);
+}
+
+ChartDataBuilder::~ChartDataBuilder() = default;
 
 // Entries whose samples' times do not decode are left out of the curves and the cell maps;
 // their rows take the time of the entry before them (or, before any, the one after).
+void ChartDataBuilder::Add(const CSample& entry)
+{
+    const auto addPoint = [this](double time, const std::array<float, CurveCount>& values) {
+        m_data.pointTimes.push_back(time);
+        for (int curve = 0; curve < CurveCount; ++curve)
+            m_points[curve].push_back(values[curve]);
+    };
+    if (m_first) {
+        m_data.start = entry.GetTime();
+        m_data.summaries = dynamic_cast<const CSummarySample*>(&entry) != nullptr;
+        m_first = false;
+    }
+    m_data.sampleCount += entry.GetCount();
+    const std::optional<std::pair<double, double>> times = EntryTimes(entry);
+    // Rows and points part at the first summary or undated entry.
+    if (m_data.rowsArePoints && (m_data.summaries || !times)) {
+        m_data.rowTimes = m_data.pointTimes;
+        m_data.rowsArePoints = false;
+    }
+    if (!times) {
+        if (m_last)
+            m_data.rowTimes.push_back(*m_last);
+        else
+            ++m_undatedRows;
+        return;
+    }
+    const auto [first, entryLast] = *times;
+    if (!m_last) {
+        m_data.first = first;
+        m_data.rowTimes.insert(m_data.rowTimes.end(), m_undatedRows, first);
+    }
+    m_last = entryLast;
+    const std::array<float, CurveCount> values = {static_cast<float>(entry.GetTemperature()),
+                                                  static_cast<float>(entry.GetStack()),
+                                                  static_cast<float>(entry.GetChargeRate())};
+    if (m_held)
+        addPoint(first, *m_held);
+    addPoint(first, values);
+    m_held = dynamic_cast<const CSummarySample*>(&entry) ? std::optional(values) : std::nullopt;
+    if (!m_data.rowsArePoints)
+        m_data.rowTimes.push_back(first);
+    m_runs->oc.Add(entry.GetOCMask(), first, entryLast);
+    m_runs->odc.Add(entry.GetODCMask(), first, entryLast);
+}
+
+ChartData ChartDataBuilder::Finish()
+{
+    if (!m_last) {
+        m_data.summaries = false;
+        return std::move(m_data);
+    }
+    if (m_held) {
+        m_data.pointTimes.push_back(*m_last);
+        for (int curve = 0; curve < CurveCount; ++curve)
+            m_points[curve].push_back((*m_held)[curve]);
+    }
+    m_runs->oc.Finish();
+    m_runs->odc.Finish();
+    for (int curve = 0; curve < CurveCount; ++curve)
+        m_data.curves[curve] = ValueSeries(std::move(m_points[curve]));
+    m_data.last = *m_last;
+    return std::move(m_data);
+}
+
 ChartData BuildChartData(SampleIterator begin, SampleIterator end)
 {
-    ChartData data;
-    if (begin == end)
-        return data;
-    data.start = (*begin)->GetTime();
-    const auto count = static_cast<std::size_t>(end - begin);
-    data.rowTimes.reserve(count);
-    data.pointTimes.reserve(count);
-    std::array<std::vector<float>, CurveCount> points;
-    for (auto& curve : points)
-        curve.reserve(count);
-    const auto addPoint = [&](double time, const std::array<float, CurveCount>& values) {
-        data.pointTimes.push_back(time);
-        for (int curve = 0; curve < CurveCount; ++curve)
-            points[curve].push_back(values[curve]);
-    };
-    CellRunBuilder oc(data.cells[OCMap]);
-    CellRunBuilder odc(data.cells[ODCMap]);
-
-    // A summary's mean is held until the next entry's time, so its second point waits.
-    std::optional<std::array<float, CurveCount>> held;
-    std::optional<double> last;
-    std::size_t undatedRows = 0;   // rows at the start without a time so far
-    for (auto it = begin; it != end; ++it) {
-        const CSample& entry = **it;
-        data.sampleCount += entry.GetCount();
-        const std::optional<std::pair<double, double>> times = EntryTimes(entry);
-        if (!times) {
-            if (last)
-                data.rowTimes.push_back(*last);
-            else
-                ++undatedRows;
-            continue;
-        }
-        const auto [first, entryLast] = *times;
-        if (!last) {
-            data.first = first;
-            data.rowTimes.insert(data.rowTimes.end(), undatedRows, first);
-        }
-        last = entryLast;
-        const std::array<float, CurveCount> values = {static_cast<float>(entry.GetTemperature()),
-                                                      static_cast<float>(entry.GetStack()),
-                                                      static_cast<float>(entry.GetChargeRate())};
-        if (held)
-            addPoint(first, *held);
-        addPoint(first, values);
-        held = dynamic_cast<const CSummarySample*>(&entry) ? std::optional(values) : std::nullopt;
-        data.rowTimes.push_back(first);
-        oc.Add(entry.GetOCMask(), first, entryLast);
-        odc.Add(entry.GetODCMask(), first, entryLast);
-    }
-    if (!last)
-        return data;
-    if (held)
-        addPoint(*last, *held);
-    oc.Finish();
-    odc.Finish();
-    for (int curve = 0; curve < CurveCount; ++curve)
-        data.curves[curve] = ValueSeries(std::move(points[curve]));
-    data.last = *last;
-    data.summaries = dynamic_cast<const CSummarySample*>(begin->get()) != nullptr;
-    return data;
+    ChartDataBuilder builder(static_cast<std::size_t>(end - begin));
+    for (auto it = begin; it != end; ++it)
+        builder.Add(**it);
+    return builder.Finish();
 }

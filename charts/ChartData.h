@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 using SampleIterator = std::vector<SamplePtr>::const_iterator;
@@ -30,8 +32,10 @@ using CellRuns = std::array<std::vector<CellRun>, CellCount>;
 struct ChartData
 {
     // Each entry's time (a summary's first sample's), in list order; none when no entry's
-    // time decodes.
+    // time decodes. Held apart from pointTimes only where the two differ (summaries, entries
+    // whose time does not decode), so that a list of plain samples holds its times once.
     std::vector<double> rowTimes;
+    bool rowsArePoints = true;
     // The curves' points: one per sample; two per summary, its mean held from its time to
     // the next entry's time (the last summary to its last sample's time).
     std::vector<double> pointTimes;
@@ -47,9 +51,35 @@ struct ChartData
 
     // Nothing to draw: no entry, or none whose time decodes.
     bool Empty() const { return pointTimes.empty(); }
-    int RowCount() const { return static_cast<int>(rowTimes.size()); }
+    const std::vector<double>& RowTimes() const { return rowsArePoints ? pointTimes : rowTimes; }
+    int RowCount() const { return static_cast<int>(RowTimes().size()); }
     // The last row at or before the time; -1 when the time lies before the first row.
     int RowAtOrBefore(double time) const;
+};
+
+// Builds what a chart draws of entries given one at a time in list order, samples or summaries
+// (with their samples); those whose times do not decode are left out.
+class ChartDataBuilder
+{
+public:
+    // Room for so many entries is taken at once.
+    explicit ChartDataBuilder(std::size_t entries);
+    ~ChartDataBuilder();
+
+    void Add(const CSample& entry);
+    ChartData Finish();
+
+private:
+    struct Runs;
+
+    ChartData m_data;
+    std::array<std::vector<float>, CurveCount> m_points;
+    std::unique_ptr<Runs> m_runs;
+    // A summary's mean is held until the next entry's time, so its second point waits.
+    std::optional<std::array<float, CurveCount>> m_held;
+    std::optional<double> m_last;
+    std::size_t m_undatedRows = 0;   // rows at the start without a time so far
+    bool m_first = true;
 };
 
 // What the chart draws of the entries; those whose times do not decode are left out.

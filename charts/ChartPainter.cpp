@@ -1,8 +1,8 @@
 #include "charts/ChartPainter.h"
 
+#include "charts/ChartTexts.h"
 #include "charts/ChartTicks.h"
 #include "charts/Decimation.h"
-#include "recording/CountText.h"
 #include "recording/SampleText.h"
 
 #include <QFontMetrics>
@@ -30,13 +30,6 @@ constexpr int EdgeMargin = 2;   // kept clear at the chart's right edge
 QString Latin1(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString ValueLabel(double value, int decimals)
-{
-    if (std::abs(value) < 1e-9)
-        value = 0;
-    return QString::number(value, 'f', decimals);
 }
 
 // The colour a share of the way from one colour to another.
@@ -87,8 +80,7 @@ public:
         if (m_data.Empty() || m_view.range.Span() <= 0) {
             m_painter.setPen(m_colours.text);
             m_painter.drawText(m_layout.Blocks(), Qt::AlignCenter,
-                               m_data.sampleCount > 0 ? QStringLiteral("No samples with a valid time")
-                                                      : QStringLiteral("No samples"));
+                               QString::fromStdString(ChartEmptyText(m_data)));
         } else {
             for (int curve = 0; curve < CurveCount; ++curve)
                 PaintPlot(static_cast<ChartCurve>(curve));
@@ -120,7 +112,7 @@ private:
         m_painter.restore();
         if (count.isEmpty())
             return;
-        const QString extent = Latin1(ChartTimeText(m_data.first) + " - " + ChartTimeText(m_data.last));
+        const QString extent = Latin1(ChartExtentText(m_data));
         const QRect room(std::min(x, keysEnd), legend.top(), legend.right() - std::min(x, keysEnd), legend.height());
         QString text = extent + QStringLiteral("   ") + count;
         if (m_metrics.horizontalAdvance(text) > room.width())
@@ -129,13 +121,7 @@ private:
         m_painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, text);
     }
 
-    QString CountLegend() const
-    {
-        const QString samples = QString::fromStdString(UserCountText(m_data.sampleCount));
-        return m_data.summaries ? QStringLiteral("%1 summaries of %2 samples")
-                                      .arg(QString::fromStdString(UserCountText(m_data.RowCount())), samples)
-                                : QStringLiteral("%1 samples").arg(samples);
-    }
+    QString CountLegend() const { return QString::fromStdString(ChartCountText(m_data)); }
 
     struct KeySpacing
     {
@@ -226,7 +212,7 @@ private:
             m_painter.drawLine(plot.left(), line, plot.right(), line);
             m_painter.setPen(m_colours.text);
             const QRect label(0, line - m_metrics.height() / 2, plot.left() - 5, m_metrics.height());
-            m_painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, ValueLabel(value, decimals));
+            m_painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Latin1(ValueTickText(value, decimals)));
         }
         m_painter.setPen(m_colours.frame);
         m_painter.drawRect(plot.adjusted(0, 0, -1, -1));

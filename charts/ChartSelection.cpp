@@ -1,9 +1,7 @@
 #include "charts/ChartSelection.h"
 
-#include "analysis/AnalysisText.h"
 #include "analysis/SampleRange.h"
-#include "recording/CountText.h"
-#include "recording/SampleText.h"
+#include "charts/ChartTexts.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -17,13 +15,6 @@ const boost::posix_time::ptime Epoch(boost::gregorian::date(2000, 1, 1));
 boost::posix_time::ptime TimeOf(double seconds)
 {
     return Epoch + boost::posix_time::seconds(static_cast<long>(seconds));
-}
-
-QString Values(const ValueRange& values, int decimals, int meanDecimals)
-{
-    return QStringLiteral("%1 / %2 / %3")
-        .arg(QString::number(values.min, 'f', decimals), QString::number(values.mean, 'f', meanDecimals),
-             QString::number(values.max, 'f', decimals));
 }
 
 } // namespace
@@ -91,17 +82,5 @@ std::vector<SamplePtr> SampleSelection::Samples() const
 
 QString SelectionText(const SampleSelection& selection)
 {
-    const SessionStatistics& statistics = selection.statistics;
-    QString text = QStringLiteral("%1 - %2   %3 samples   %4   Temp %5 \u00B0C   Stack %6   Charge %7")
-                       .arg(QString::fromStdString(TimeText(selection.from)),
-                            QString::fromStdString(TimeText(selection.to)),
-                            QString::fromStdString(UserCountText(statistics.samples)),
-                            QString::fromStdString(DurationText(statistics.durationSeconds)),
-                            Values(statistics.temperature, 2, 2), Values(statistics.stack, 1, 1),
-                            Values(statistics.chargeRate, 0, 1));
-    if (statistics.gapSeconds != 0)
-        text += QStringLiteral("   Gap ") + QString::fromStdString(DurationText(statistics.gapSeconds));
-    if (statistics.undatedSamples != 0)
-        text += QStringLiteral("   Undated ") + QString::fromStdString(UserCountText(statistics.undatedSamples));
-    return text;
+    return QString::fromStdString(RangeStripText(selection.from, selection.to, selection.statistics));
 }

@@ -1,5 +1,7 @@
 #include "charts/ChartTicks.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +32,13 @@ std::vector<double> AxisTicks(const ValueAxis& axis)
     for (double i = first; i <= last; ++i)
         ticks.push_back(i * axis.step);
     return ticks;
+}
+
+std::string ValueTickText(double value, int decimals)
+{
+    if (std::abs(value) < 1e-9)
+        value = 0;
+    return fmt::format("{:.{}f}", value, decimals);
 }
 
 int StepDecimals(double step)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 // A value axis: its ends and the step between its ticks.
@@ -18,5 +19,7 @@ struct ValueAxis
 ValueAxis NiceValueAxis(double low, double high, int intervals);
 // The whole multiples of the axis's step between its ends.
 std::vector<double> AxisTicks(const ValueAxis& axis);
+// A tick's label with the decimals given; no "-0" for a value that is nothing.
+std::string ValueTickText(double value, int decimals);
 // The decimals that tell ticks of the step apart (0 for whole steps).
 int StepDecimals(double step);

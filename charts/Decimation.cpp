@@ -24,6 +24,24 @@ PointIndices VisiblePoints(const std::vector<double>& times, const TimeRange& ra
     return {first, std::max(first, last)};
 }
 
+// The first index from `from` to `end` whose time is at least `time` (end for none). The times
+// are in order and a column's points lie together, so the search gallops from `from` before it
+// halves: a column costs the logarithm of its own points, not of the curve's.
+std::size_t FirstAtOrAfter(const std::vector<double>& times, std::size_t from, std::size_t end, double time)
+{
+    std::size_t low = from;
+    std::size_t high = end;
+    for (std::size_t reach = 1; from + reach - 1 < end; reach *= 2) {
+        const std::size_t probe = from + reach - 1;
+        if (times[probe] >= time) {
+            high = probe + 1;
+            break;
+        }
+        low = probe + 1;
+    }
+    return std::lower_bound(times.begin() + low, times.begin() + high, time) - times.begin();
+}
+
 } // namespace
 
 std::vector<ChartPoint> DecimatedPoints(const std::vector<double>& times, const ValueSeries& values,
@@ -50,9 +68,8 @@ std::vector<ChartPoint> DecimatedPoints(const std::vector<double>& times, const 
         --end;
     const double width = range.Span() / columns;
     for (int column = 0; column < columns && begin < end; ++column) {
-        const std::size_t next = column + 1 == columns
-            ? end
-            : std::lower_bound(times.begin() + begin, times.begin() + end, range.from + (column + 1) * width) - times.begin();
+        const std::size_t next
+            = column + 1 == columns ? end : FirstAtOrAfter(times, begin, end, range.from + (column + 1) * width);
         if (next > begin) {
             const double middle = range.from + (column + 0.5) * width;
             const ValueSpan extremes = values.Extremes(begin, next);

@@ -2,10 +2,10 @@
 
 #include "charts/ChartImage.h"
 #include "charts/ChartLayout.h"
+#include "charts/ChartTexts.h"
 #include "export/DefaultNames.h"
 #include "export/SaveWithDialog.h"
 #include "framework/UserInteraction.h"
-#include "recording/SampleText.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -28,18 +28,6 @@ constexpr double WheelZoom = 0.8;
 // Wide enough for three time labels whatever the span shown.
 constexpr int MinimumWidth = 440;
 constexpr int MinimumHeight = 320;
-
-QString Latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The set cells' letters, without the blanks of the list's column.
-QString CellsText(CellMask mask)
-{
-    QString letters = Latin1(CellLettersText(mask)).remove(QLatin1Char(' '));
-    return letters.isEmpty() ? QStringLiteral("-") : letters;
-}
 
 } // namespace
 
@@ -130,7 +118,7 @@ void CSessionChart::SetCursorRow(int row)
 {
     m_cursorRow = row >= 0 && row < m_data.RowCount() ? row : -1;
     if (m_cursorRow >= 0)
-        m_view.cursor = m_data.rowTimes[m_cursorRow];
+        m_view.cursor = m_data.RowTimes()[m_cursorRow];
     else
         m_view.cursor.reset();
     update();
@@ -328,17 +316,8 @@ void CSessionChart::ShowHoverText(QPoint position, QPoint global)
 
 QString CSessionChart::HoverText(int row) const
 {
-    const CSample& sample = *m_first[row];
     QStringList lines;
-    lines << Latin1(TimeText(sample.GetTime()));
-    if (sample.GetCount() != 1)
-        lines << QStringLiteral("Summarizes %1 samples").arg(sample.GetCount());
-    lines << QStringLiteral("Temperature %1 \u00B0C").arg(Latin1(TemperatureText(sample)).trimmed())
-          << QStringLiteral("Stack %1").arg(Latin1(StackText(sample)).trimmed())
-          << QStringLiteral("Charge rate %1").arg(Latin1(ChargeRateText(sample)))
-          << QStringLiteral("OC %1").arg(CellsText(sample.GetOCMask()))
-          << QStringLiteral("ODC %1").arg(CellsText(sample.GetODCMask()));
-    if (const std::string flags = FlagsText(sample); !flags.empty())
-        lines << QStringLiteral("Flags %1").arg(Latin1(flags));
+    for (const std::string& line : HoverLines(*m_first[row]))
+        lines << QString::fromStdString(line);
     return lines.join(QLatin1Char('\n'));
 }

@@ -16,6 +16,7 @@ packages=(
   clang libfuzzer-14-dev valgrind
   emscripten
   g++-mingw-w64-x86-64-posix wine64
+  chromium
   libcli11-dev libfmt-dev
   pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
 )
@@ -31,4 +32,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The page's packages from the npm registry, as web/package-lock.json names them; again when the
+# lockfile changes.
+web="$(cd "$(dirname "${BASH_SOURCE[0]}")/../web" && pwd)"
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.kovelo-lock.json"; then
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$web/package-lock.json" "$web/node_modules/.kovelo-lock.json"
 fi

@@ -225,8 +225,9 @@ TEST(ChartData, RawSamplesArePointsAtTheirTimes)
 {
     const auto samples = Samples({Sample(0, 0, 0, 5), Sample(1, 0, 0, -3), Sample(3, 0, 0, 7)});
     const ChartData data = BuildChartData(samples.begin(), samples.end());
-    EXPECT_THAT(data.rowTimes, ElementsAre(At10(0), At10(1), At10(3)));
-    EXPECT_EQ(data.pointTimes, data.rowTimes);
+    EXPECT_THAT(data.RowTimes(), ElementsAre(At10(0), At10(1), At10(3)));
+    EXPECT_EQ(data.pointTimes, data.RowTimes());
+    EXPECT_TRUE(data.rowTimes.empty());
     EXPECT_THAT(Values(data.curves[ChargeRateCurve]), ElementsAre(5, -3, 7));
     EXPECT_THAT(Values(data.curves[StackCurve]), ElementsAre(33, 33, 33));
     EXPECT_THAT(Values(data.curves[TemperatureCurve]), ElementsAre(25, 25, 25));
@@ -263,7 +264,7 @@ TEST(ChartData, SummariesHoldTheirMeansUntilTheNextEntry)
     const ChartData data = BuildChartData(summaries.begin(), summaries.end());
     EXPECT_TRUE(data.summaries);
     EXPECT_EQ(data.sampleCount, 6);
-    EXPECT_THAT(data.rowTimes, ElementsAre(At10(0), At10(3), At10(6)));
+    EXPECT_THAT(data.RowTimes(), ElementsAre(At10(0), At10(3), At10(6)));
     // A step per summary; a summary of one sample at the end holds for no time.
     EXPECT_THAT(data.pointTimes, ElementsAre(At10(0), At10(3), At10(3), At10(6), At10(6), At10(6)));
     EXPECT_THAT(Values(data.curves[ChargeRateCurve]), ElementsAre(4, 4, 1, 1, 9, 9));
@@ -300,7 +301,7 @@ TEST(ChartData, UndatedSamplesAreLeftOut)
     EXPECT_EQ(data.last, At10(31));
     EXPECT_THAT(data.pointTimes, ElementsAre(At10(30), At10(31)));
     EXPECT_THAT(Values(data.curves[ChargeRateCurve]), ElementsAre(5, 7));
-    EXPECT_THAT(data.rowTimes, ElementsAre(At10(30), At10(30), At10(30), At10(31), At10(31)));
+    EXPECT_THAT(data.RowTimes(), ElementsAre(At10(30), At10(30), At10(30), At10(31), At10(31)));
     EXPECT_THAT(data.cells[OCMap][0], ElementsAre(CellRun{At10(30), At10(31)}));
     EXPECT_TRUE(data.cells[OCMap][1].empty());
     EXPECT_EQ(data.sampleCount, 5);

@@ -34,6 +34,7 @@ expected=(
   usr/share/doc/kovelo/copyright
   usr/share/doc/kovelo/changelog.gz
   usr/share/bash-completion/completions/kovelo-cli
+  usr/share/kovelo/kovelo.html
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kovelo.png")

@@ -24,11 +24,6 @@ namespace {
 
 constexpr double SecondsFrom1970To2000 = 946684800;
 
-TimeBounds BoundsOf(double from, double to)
-{
-    return {JsValues::TimeOfEpochSeconds(from), JsValues::TimeOfEpochSeconds(to)};
-}
-
 CSample SampleOf(std::int64_t index, const unsigned char* record)
 {
     return CSample(static_cast<std::int32_t>(index), RecordFromBytes(record));
@@ -108,6 +103,11 @@ std::vector<std::string> RowTexts(const CSample& sample)
 
 } // namespace
 
+TimeBounds BoundsOf(double from, double to)
+{
+    return {JsValues::TimeOfEpochSeconds(from), JsValues::TimeOfEpochSeconds(to)};
+}
+
 SessionView::SessionView(WebRecording& recording, int number) : m_recording(recording), m_number(number)
 {
     const CSession* session = recording.SessionOf(number);
@@ -133,6 +133,24 @@ std::int64_t SessionView::RecordCount() const
 const unsigned char* SessionView::Record(std::int64_t i) const
 {
     return m_records.data() + i * SampleRecord::Size;
+}
+
+CSample SessionView::SampleAt(std::int64_t i) const
+{
+    return SampleOf(m_session->StartIndex + i, Record(i));
+}
+
+SamplePtr SessionView::Entry(bool filter, int row)
+{
+    if (!filter)
+        return boost::make_shared<CSample>(SampleAt(row));
+    const std::vector<std::int32_t>& starts = SummaryStarts();
+    const std::int32_t end
+        = row + 1 < static_cast<int>(starts.size()) ? starts[row + 1] : static_cast<std::int32_t>(RecordCount());
+    auto summary = boost::make_shared<CSummarySample>();
+    for (std::int32_t i = starts[row]; i < end; ++i)
+        summary->Add(boost::make_shared<CSample>(SampleAt(i)));
+    return summary;
 }
 
 const std::vector<std::int32_t>& SessionView::SummaryStarts()

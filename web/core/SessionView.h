@@ -2,6 +2,7 @@
 
 #include "analysis/SampleRange.h"
 #include "analysis/SessionAnalysis.h"
+#include "charts/ChartData.h"
 #include "recording/Session.h"
 #include "web/core/ByteChunks.h"
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 class WebRecording;
+
+// A range given as seconds since 1970, NaN leaving an end open.
+TimeBounds BoundsOf(double from, double to);
 
 // A session's samples, as a session window lists them: its records (20 bytes each) held in
 // memory, their columns and the texts of their rows made when asked, raw or, with filter,
@@ -51,9 +55,46 @@ public:
     // range, from its first sample's time.
     std::string ProposedName(const std::string& kind, double from, double to);
 
+    // The chart of the rows (times in seconds since 1970): its extent and legend, then what
+    // the page draws of the range from to to over columns pixel columns, the value axes
+    // divided into about intervals[curve] steps and the time axis's labels charWidth pixels
+    // a character, reaching before and after pixels beyond the axis's ends.
+    emscripten::val ChartOutline(bool filter);
+    emscripten::val ChartFrame(bool filter, double from, double to, int columns, emscripten::val intervals,
+                               double charWidth, double before, double after);
+    // The row at or before a time (-1 before the first), a row's time on the chart (NaN for
+    // none) and the lines shown under the pointer at a row.
+    int ChartRowAt(bool filter, double time);
+    double ChartRowTime(bool filter, int row);
+    emscripten::val HoverLines(bool filter, int row);
+    // The samples between two times, in either order, each rounded inwards to a whole second:
+    // {from, to, strip} with the times of the earliest and latest one and the strip's text;
+    // null when none lies between them.
+    emscripten::val SelectRange(double a, double b);
+
+    // Go to Time: {row, message}, the row holding the sample at or before the time (the first
+    // or last sample outside the session, with a message saying so); row -1 without a dated
+    // sample.
+    emscripten::val GoToTime(bool filter, double time);
+    // The row holding the record of that index in the recording; -1 for none.
+    int RowOfIndex(bool filter, double index);
+    // The rows of runs [first, last, first, last, ...] as tab-separated text under a header line,
+    // as the list shows them.
+    std::string CopyText(bool filter, emscripten::val runs);
+    // The events of the session or its range: their texts (mask, cell, set, cleared,
+    // duration), sort keys and the stretch of time each outlines on the chart.
+    emscripten::val EventsTable(double from, double to);
+    // The events CSV of the events listed in that order (indexes into EventsTable's).
+    std::unique_ptr<ByteChunks> ListedEventsCsv(double from, double to, emscripten::val order);
+
 private:
     std::int64_t RecordCount() const;
+    // The list's entry at a row: a sample, or with filter a summary holding its samples.
+    SamplePtr Entry(bool filter, int row);
+    const ChartData& Chart(bool filter);
     const unsigned char* Record(std::int64_t i) const;
+    // The session's i-th sample, with its index in the recording.
+    CSample SampleAt(std::int64_t i) const;
     // The first record of each summary.
     const std::vector<std::int32_t>& SummaryStarts();
     // The range's samples as a session of their own (the session itself when the range is
@@ -67,5 +108,6 @@ private:
     std::vector<unsigned char> m_records;
     std::vector<std::int32_t> m_summaryStarts;
     bool m_summarised = false;
+    std::optional<ChartData> m_charts[2];
     std::string m_refusal;
 };

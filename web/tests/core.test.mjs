@@ -174,6 +174,79 @@ test('a session of 1,000,000 samples costs the module its records and one column
   recording.delete();
 });
 
+test('the chart\'s frames: a few points a pixel column, no spike lost, cell runs, ticks and rows at times', () => {
+  const recording = open('long.kvd');
+  const view = recording.openSession(1);
+  const outline = view.chartOutline(false);
+  assert.equal(outline.count, `${core.countText(1000000)} samples`);
+  const columns = 800;
+  const frame = view.chartFrame(false, outline.first, outline.last, columns, [4, 4, 4], 7, 60, 10);
+  const raw = view.columns(false);
+  ['temperature', 'stack', 'chargeRate'].forEach((name, curve) => {
+    const { times, values, low, high, ticks, labels } = frame.curves[curve];
+    assert.ok(times.length <= columns * 4 + 2, `${name}: ${times.length} points`);
+    let min = Infinity;
+    let max = -Infinity;
+    for (const value of raw[name]) {
+      min = Math.min(min, Math.fround(value));
+      max = Math.max(max, Math.fround(value));
+    }
+    assert.equal(Math.min(...values), min, `${name}'s lowest`);
+    assert.equal(Math.max(...values), max, `${name}'s highest`);
+    assert.ok(low < min && high > max);
+    assert.equal(labels.length, ticks.length);
+  });
+  for (const map of frame.cellMaps) {
+    assert.equal(map.length, 20);
+    for (const spans of map)
+      for (let i = 0; i < spans.length; i += 2) assert.ok(spans[i] >= 0 && spans[i] <= spans[i + 1] && spans[i + 1] < columns);
+  }
+  assert.ok(frame.timeAxis.labels.length >= 3);
+  assert.equal(view.chartRowAt(false, outline.first), 0);
+  assert.equal(view.chartRowAt(false, outline.first - 1), -1);
+  assert.equal(view.chartRowTime(false, 0), outline.first);
+  // Zoomed in, panned, fitted: inside the whole, at least the shortest span.
+  const zoomed = core.zoomedRange(outline.first, outline.last, outline.first, 1e-9, outline.first, outline.last);
+  assert.deepEqual(zoomed, { from: outline.first, to: outline.first + outline.minimumSpan });
+  assert.deepEqual(core.pannedRange(zoomed.from, zoomed.to, -100, outline.first, outline.last), zoomed);
+  view.delete();
+  recording.delete();
+});
+
+test('a range picked on the chart, Go to Time, copying and the events table', () => {
+  const recording = open('many.kvd');
+  const view = recording.openSession(18);
+  const from = core.parseTime('2015-02-09 20:49:25');
+  const to = core.parseTime('2015-02-09T21:00:00');
+  const picked = view.selectRange(to + 0.5, from - 0.5);
+  const stats = JSON.parse(cli('stats', 'many.kvd', '18', '--from', '2015-02-09 20:49:25', '--to', '2015-02-09T21:00:00',
+    '--format', 'json').stdout).sessions[0];
+  assert.equal(picked.fromText, stats.start);
+  assert.equal(picked.toText, stats.end);
+  assert.ok(picked.strip.startsWith(`${stats.start} - ${stats.end}   ${core.countText(stats.samples)} samples`), picked.strip);
+  assert.equal(view.selectRange(core.parseTime('2030-01-01 00:00:00'), core.parseTime('2030-01-02 00:00:00')), null);
+
+  const samples = cli('samples', 'many.kvd', '18').stdout.toString().trimEnd().split('\n').slice(1).map((line) => line.split('\t'));
+  const found = view.goToTime(false, core.parseTime(samples[40][0]));
+  assert.equal(samples[found.row][0], samples[40][0]);
+  assert.equal(found.message, '');
+  assert.deepEqual(view.goToTime(false, core.parseTime('2000-01-01 00:00:00')),
+    { row: 0, message: '2000-Jan-01 00:00:00 is before the session: its first sample is selected' });
+  assert.equal(view.copyText(false, [2, 3, 7, 7]), `Date/Time\tF\tOC\tODC\tTemp\tStack\tCharge\n${
+    [2, 3, 7].map((i) => `${samples[i].slice(0, 7).join('\t')}\n`).join('')}`);
+
+  const events = cli('events', 'many.kvd', '18').stdout.toString().trimEnd().split('\n').slice(1).map((line) => line.split('\t'));
+  const table = view.eventsTable(NaN, NaN);
+  assert.deepEqual(table.texts.map((row) => row.slice(0, 4)), events.map((row) => [row[0], row[1], row[2], row[4]]));
+  assert.equal(view.rowOfIndex(false, table.setIndex[0]) + recording.sessions().startIndex[17], table.setIndex[0]);
+  const order = [...table.texts.keys()].reverse();
+  const csv = cli('events', 'many.kvd', '18', '--format', 'csv').stdout.toString().split('\n');
+  assert.equal(allChunks(view.listedEventsCsv(NaN, NaN, order)).toString(),
+    `${[csv[0], ...csv.slice(1, -1).reverse()].join('\n')}\n`);
+  view.delete();
+  recording.delete();
+});
+
 test('times are read as kovelo-cli reads them', () => {
   assert.equal(core.parseTime('2015-Feb-09 20:49:25'), Date.UTC(2015, 1, 9, 20, 49, 25) / 1000);
   assert.equal(core.parseTime('2015-02-09T20:49:25'), Date.UTC(2015, 1, 9, 20, 49, 25) / 1000);
