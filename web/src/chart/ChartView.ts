@@ -91,6 +91,8 @@ export class ChartView {
   private waiting: ViewChange | null = null;
   private selecting = false;
   private selectWaiting: [number, number] | null = null;
+  // Counts the clearings of the range: a selection asked for before one is dropped.
+  private clearings = 0;
   private framesDrawn = 0;
   private hoverRow = -1;
 
@@ -166,7 +168,14 @@ export class ChartView {
     return this.selection;
   }
 
+  // Whether a range is selected or on its way.
+  hasRange(): boolean {
+    return this.selection !== null || this.selecting;
+  }
+
   clearRange(): void {
+    this.clearings += 1;
+    this.selectWaiting = null;
     if (!this.selection) return;
     this.selection = null;
     this.paint();
@@ -591,8 +600,10 @@ export class ChartView {
       return;
     }
     this.selecting = true;
+    const clearings = this.clearings;
     try {
       const range = await this.backend.selectRange(a, b);
+      if (clearings !== this.clearings) return;
       this.selection = range;
       this.paint();
       this.onRangeChanged(range, settled);

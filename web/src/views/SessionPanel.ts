@@ -245,7 +245,7 @@ export class SessionPanel {
     if (control && event.key.toLowerCase() === 'g') {
       event.preventDefault();
       this.openGoToTime();
-    } else if (event.key === 'Escape' && this.chart.selectedRange()) {
+    } else if (event.key === 'Escape' && this.chart.hasRange()) {
       event.preventDefault();
       this.chart.clearRange();
     }
