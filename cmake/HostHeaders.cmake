@@ -17,3 +17,14 @@ target_include_directories(fmt::fmt-header-only SYSTEM INTERFACE ${KOVELO_HOST_H
 target_compile_definitions(fmt::fmt-header-only INTERFACE FMT_HEADER_ONLY=1)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${KOVELO_HOST_HEADERS})
+
+# The Qt-free core for such a build, its programs in the build folder itself.
+macro(kovelo_core_tree)
+  set(KOVELO_CORE_ONLY ON)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  enable_testing()
+  add_subdirectory(recording)
+  add_subdirectory(analysis)
+  add_subdirectory(files)
+  add_subdirectory(export)
+endmacro()

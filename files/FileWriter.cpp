@@ -1,45 +1,11 @@
 #include "files/FileWriter.h"
 
-#include "files/TemporaryFile.h"
 #include "files/WriteTarget.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "files/WriterSystem.h"
 
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 20;
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The permissions a newly created file gets.
-mode_t NewFileMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// The errors of a folder that takes no new file while its files may still be written.
-bool FolderTakesNoFile(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS;
-}
 
 } // namespace
 
@@ -70,7 +36,7 @@ bool FileWriter::Open()
 bool FileWriter::OpenStandardOutput()
 {
     m_method = Method::Stream;
-    m_file = STDOUT_FILENO;
+    m_file = StandardOutputFile();
     m_ownsFile = false;
     return true;
 }
@@ -78,28 +44,28 @@ bool FileWriter::OpenStandardOutput()
 bool FileWriter::OpenStream(const std::string& path)
 {
     m_method = Method::Stream;
-    m_file = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return m_file >= 0;
+    m_file = OpenStreamToWrite(path);
+    return m_file != NoFile;
 }
 
 // Opening the file to write, without emptying it, tells whether it may be written at all.
 bool FileWriter::OpenFile(const std::string& path, bool replaceable)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const SystemFile file = OpenFileToWrite(path);
+    if (file == NoFile)
         return false;
-    struct stat status;
-    if (replaceable && fstat(fd, &status) == 0) {
-        m_file = CreateTemporaryBeside(path, status.st_mode & 07777, m_temporary);
-        if (m_file >= 0 || !FolderTakesNoFile(errno)) {
-            close(fd);
+    if (replaceable) {
+        bool takesNoFile = false;
+        m_file = CreateReplacement(path, file, m_temporary, takesNoFile);
+        if (m_file != NoFile || !takesNoFile) {
+            CloseFile(file);
             m_method = Method::Replace;
             m_replaced = path;
-            return m_file >= 0;
+            return m_file != NoFile;
         }
     }
     m_method = Method::InPlace;
-    m_file = fd;
+    m_file = file;
     m_emptied = false;
     return true;
 }
@@ -108,13 +74,14 @@ bool FileWriter::OpenNewFile(const std::string& path)
 {
     m_method = Method::Replace;
     m_replaced = path;
-    m_file = CreateTemporaryBeside(path, NewFileMode(), m_temporary);
-    return m_file >= 0;
+    bool takesNoFile = false;
+    m_file = CreateReplacement(path, NoFile, m_temporary, takesNoFile);
+    return m_file != NoFile;
 }
 
 bool FileWriter::Write(std::string_view bytes)
 {
-    if (m_failed || m_file < 0)
+    if (m_failed || m_file == NoFile)
         return false;
     if (m_buffer.size() + bytes.size() > BufferSize && !Flush())
         return false;
@@ -126,14 +93,14 @@ bool FileWriter::Write(std::string_view bytes)
 
 bool FileWriter::Commit()
 {
-    if (m_file < 0)
+    if (m_file == NoFile)
         return false;
     bool done = Flush() && EmptyInPlaceFile();
     if (done && m_method != Method::Stream)
-        done = fsync(m_file) == 0;
+        done = SyncToDisk(m_file);
     done = Close() && done;
     if (done && m_method == Method::Replace)
-        done = std::rename(m_temporary.c_str(), m_replaced.c_str()) == 0;
+        done = PutInPlace(m_temporary, m_replaced);
     if (!done) {
         m_failed = true;
         Discard();
@@ -153,7 +120,7 @@ bool FileWriter::Flush()
 bool FileWriter::Send(std::string_view bytes)
 {
     if (!m_failed)
-        m_failed = !EmptyInPlaceFile() || !WriteAll(m_file, bytes);
+        m_failed = !EmptyInPlaceFile() || !WriteAllTo(m_file, bytes);
     return !m_failed;
 }
 
@@ -164,22 +131,22 @@ bool FileWriter::EmptyInPlaceFile()
     if (m_emptied)
         return true;
     m_emptied = true;
-    return ftruncate(m_file, 0) == 0;
+    return EmptyFile(m_file);
 }
 
 bool FileWriter::Close()
 {
-    const bool closed = !m_ownsFile || close(m_file) == 0;
+    const bool closed = !m_ownsFile || CloseFile(m_file);
     m_file = NoFile;
     return closed;
 }
 
 void FileWriter::Discard()
 {
-    if (m_file >= 0)
+    if (m_file != NoFile)
         Close();
     if (!m_temporary.empty()) {
-        unlink(m_temporary.c_str());
+        RemoveTemporaryFile(m_temporary);
         m_temporary.clear();
     }
 }

@@ -4,7 +4,6 @@
 #include "files/SymbolicLinks.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,23 +46,6 @@ WriteTarget FindWriteTarget(const std::string& path)
     if (!S_ISREG(status.st_mode))
         return {TargetKind::Stream, path};
     return RegularFile(path, status);
-}
-
-bool WriteRefused(const std::string& path)
-{
-    const WriteTarget target = FindWriteTarget(path);
-    switch (target.kind) {
-    case TargetKind::Unusable: return true;
-    case TargetKind::File:
-    case TargetKind::FileInPlace: {
-        const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return true;
-        close(fd);
-        return false;
-    }
-    default: return false;
-    }
 }
 
 bool WritesInto(const std::string& path, std::uint64_t device, std::uint64_t inode)

@@ -1,8 +1,9 @@
 #include "files/WriteTarget.h"
 
 #include "files/StandardOutput.h"
-#include "files/WindowsFiles.h"
 #include "recording/WindowsPaths.h"
+
+#include <windows.h>
 
 // What a path names on Windows. A file is known by the path the system opens it at, so that a
 // file behind a symbolic link is written at the link's end and the link kept; a link that leads
@@ -40,23 +41,6 @@ WriteTarget FindWriteTarget(const std::string& path)
         return {TargetKind::File, Utf8Text(final)};
     const bool link = data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     return {link ? TargetKind::Unusable : TargetKind::File, path};
-}
-
-bool WriteRefused(const std::string& path)
-{
-    const WriteTarget target = FindWriteTarget(path);
-    switch (target.kind) {
-    case TargetKind::Unusable: return true;
-    case TargetKind::File:
-    case TargetKind::FileInPlace: {
-        const HANDLE handle = OpenExistingToWrite(target.path);
-        if (handle == INVALID_HANDLE_VALUE)
-            return true;
-        CloseHandle(handle);
-        return false;
-    }
-    default: return false;
-    }
 }
 
 bool WritesInto(const std::string& path, std::uint64_t device, std::uint64_t inode)
