@@ -1,67 +1,16 @@
 """kovelo-cli.exe under Wine writes what the native kovelo-cli writes: the same bytes on
 standard output and in files, the same messages and exit statuses."""
+import json
+import pathlib
+
 import pytest
 
 from conftest import run_exe, run_native
 
-# Each case's arguments; OUT stands for a file of each tool's own (named outside ASCII),
-# STDIN=NAME for that recording given on standard input, and {folder} for the recordings'
-# folder, a path that starts with /.
-CASES = [
-    ['sessions', 'many.kvd'],
-    ['sessions', 'long.kvd', '--format', 'json'],
-    ['sessions', 'hostile.kvd', '--format', 'csv'],
-    ['sessions', 'dätä 7.kvd', '--format', 'json'],
-    ['sessions', 'fleet', 'many.kvd'],
-    ['sessions', 'fleet/', '--format', 'json'],
-    ['sessions', '-', '--format', 'json', 'STDIN=many.kvd'],
-    ['sessions', '--', '-x.kvd'],
-    ['sessions', '{folder}/fleet/a.kvd', '{folder}/missing.kvd'],
-    ['stats', 'many.kvd'],
-    ['stats', 'many.kvd', '--format', 'csv'],
-    ['stats', 'many.kvd', '--format', 'json'],
-    ['stats', 'many.kvd', '3', '--format', 'json'],
-    ['stats', 'long.kvd', '1'],
-    ['stats', 'hostile.kvd', '--format', 'json'],
-    ['stats', 'fleet', '--format', 'csv'],
-    ['stats', 'fleet', 'dätä 7.kvd', '--format', 'json'],
-    ['stats', 'many.kvd', '18', '--from', '2015-Feb-09 20:49:25', '--to', '2015-02-09T21:00:00'],
-    ['samples', 'many.kvd', '3'],
-    ['samples', 'many.kvd', '3', '--format', 'json'],
-    ['samples', 'many.kvd', '3', '--filter', '--format', 'csv'],
-    ['samples', 'hostile.kvd', '2', '--format', 'json'],
-    ['samples', 'many.kvd', '18', '--filter', '--to', '2015-02-09T21:00:00'],
-    ['samples', '-', '5', 'STDIN=many.kvd'],
-    ['events', 'many.kvd', '5'],
-    ['events', 'many.kvd', '5', '--format', 'json'],
-    ['events', 'long.kvd', '1', '--format', 'csv'],
-    ['events', 'many.kvd', '18', '--from', '2015-02-09 20:49:25'],
-    ['export', 'many.kvd', '3'],
-    ['export', 'many.kvd', '3', '--filter', '-o', '-'],
-    ['export', 'many.kvd', '18', '--filter', '--to', '2015-02-09T21:00:00', '-o', 'OUT'],
-    ['export', 'long.kvd', '1', '-o', 'OUT'],
-    ['export', 'long.kvd', '1', '--filter', '-o', 'OUT'],
-    ['export', 'dätä 7.kvd', '2', '-o', 'OUT'],
-    ['extract', 'many.kvd', '3', '-o', 'OUT'],
-    ['extract', 'long.kvd', '1', '--from', '2000-01-01 00:00:00', '-o', 'OUT'],
-    ['extract', 'hostile.kvd', '2', '-o', '-'],
-    ['sessions', 'missing.kvd'],
-    ['sessions', 'cut.kvd'],
-    ['stats', 'fleet', 'cut.kvd', 'missing.kvd'],
-    ['samples', 'fleet', '1'],
-    ['stats', 'many.kvd', '999'],
-    ['samples', 'many.kvd', '3', '--from', 'yesterday'],
-    ['export', 'many.kvd', '3', '--from', '2030-01-01 00:00:00'],
-    ['export', 'many.kvd', '3', '-o', ''],
-    ['export', 'many.kvd', '3', '-o', 'fleet'],
-    ['extract', 'many.kvd', '3', '-o', 'no/such/folder/x.kvd'],
-    ['sessions'],
-    ['frobnicate', 'many.kvd'],
-    ['sessions', 'many.kvd', '--format', 'xml'],
-    ['--help'],
-    ['stats', '--help'],
-    ['--version'],
-]
+# The table every other build of kovelo-cli is held to the native one by: each case's
+# arguments; OUT stands for a file of each tool's own (here named outside ASCII), STDIN=NAME for
+# that recording given on standard input, and {folder} for the recordings' folder.
+CASES = json.loads((pathlib.Path(__file__).parents[1] / 'cli_cases.json').read_text(encoding='utf-8'))
 
 
 def run(tool, wine, args, folder):

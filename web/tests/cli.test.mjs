@@ -12,56 +12,14 @@ let folder;
 before(() => { folder = makeRecordings(); });
 after(() => removeRecordings(folder));
 
-// Each case's arguments; OUT stands for a file of its own for each tool, STDIN for the
-// recording given on standard input.
-const cases = [
-  ['sessions', 'many.kvd'],
-  ['sessions', 'long.kvd', '--format', 'json'],
-  ['sessions', 'hostile.kvd', '--format', 'csv'],
-  ['sessions', 'fleet', 'many.kvd'],
-  ['sessions', '-', '--format', 'json', 'STDIN=many.kvd'],
-  ['stats', 'many.kvd'],
-  ['stats', 'many.kvd', '--format', 'csv'],
-  ['stats', 'many.kvd', '--format', 'json'],
-  ['stats', 'many.kvd', '3', '--format', 'json'],
-  ['stats', 'long.kvd', '1'],
-  ['stats', 'hostile.kvd', '--format', 'json'],
-  ['stats', 'fleet', '--format', 'csv'],
-  ['stats', 'many.kvd', '18', '--from', '2015-Feb-09 20:49:25', '--to', '2015-02-09T21:00:00'],
-  ['samples', 'many.kvd', '3'],
-  ['samples', 'many.kvd', '3', '--format', 'json'],
-  ['samples', 'many.kvd', '3', '--filter', '--format', 'csv'],
-  ['samples', 'hostile.kvd', '2', '--format', 'json'],
-  ['samples', 'many.kvd', '18', '--filter', '--to', '2015-02-09T21:00:00'],
-  ['events', 'many.kvd', '5'],
-  ['events', 'many.kvd', '5', '--format', 'json'],
-  ['events', 'long.kvd', '1', '--format', 'csv'],
-  ['events', 'many.kvd', '18', '--from', '2015-02-09 20:49:25'],
-  ['export', 'many.kvd', '3'],
-  ['export', 'many.kvd', '3', '--filter'],
-  ['export', 'many.kvd', '18', '--filter', '--to', '2015-02-09T21:00:00', '-o', 'OUT'],
-  ['export', 'long.kvd', '1', '-o', 'OUT'],
-  ['export', 'long.kvd', '1', '--filter', '-o', 'OUT'],
-  ['extract', 'many.kvd', '3', '-o', 'OUT'],
-  ['extract', 'long.kvd', '1', '--from', '2000-01-01 00:00:00', '-o', 'OUT'],
-  ['extract', 'hostile.kvd', '2', '-o', '-'],
-  ['sessions', 'missing.kvd'],
-  ['sessions', 'cut.kvd'],
-  ['stats', 'fleet', 'cut.kvd', 'missing.kvd'],
-  ['stats', 'many.kvd', '999'],
-  ['samples', 'many.kvd', '3', '--from', 'yesterday'],
-  ['export', 'many.kvd', '3', '--from', '2030-01-01 00:00:00'],
-  ['export', 'many.kvd', '3', '-o', ''],
-  ['extract', 'many.kvd', '3', '-o', 'no/such/folder/x.kvd'],
-  ['sessions'],
-  ['frobnicate', 'many.kvd'],
-  ['stats', '--help'],
-  ['--version'],
-];
+// The table every other build of kovelo-cli is held to the native one by: each case's
+// arguments; OUT stands for a file of each tool's own, STDIN=NAME for that recording given on
+// standard input, and {folder} for the recordings' folder.
+const cases = JSON.parse(fs.readFileSync(new URL('../../tests/cli_cases.json', import.meta.url), 'utf8'));
 
 function run(tool, args, out) {
   const stdin = args.find((a) => a.startsWith('STDIN='));
-  const given = args.filter((a) => a !== stdin).map((a) => (a === 'OUT' ? out : a));
+  const given = args.filter((a) => a !== stdin).map((a) => (a === 'OUT' ? out : a.replaceAll('{folder}', folder)));
   const [program, programArgs] = tool === 'native' ? [nativeCli, given] : [process.execPath, [webCli, ...given]];
   const done = spawnSync(program, programArgs, {
     cwd: folder,

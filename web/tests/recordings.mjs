@@ -32,7 +32,8 @@ function hostileBytes(count) {
 }
 
 // A folder of recordings: many sessions, one of 1,000,000 samples, hostile records, a file cut
-// short, and a tree of recordings with other files among them.
+// short, names outside ASCII or starting with a dash, and a tree of recordings with other files
+// among them.
 export function makeRecordings() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kovelo-web-'));
   const file = (name) => path.join(folder, name);
@@ -40,10 +41,14 @@ export function makeRecordings() {
   simulate(file('long.kvd'), '--seed', '7', '--session', '1000000');
   fs.writeFileSync(file('hostile.kvd'), hostileBytes(3000));
   fs.writeFileSync(file('cut.kvd'), Buffer.alloc(1001));
+  fs.copyFileSync(file('many.kvd'), file('dätä 7.kvd'));
+  fs.copyFileSync(file('many.kvd'), file('-x.kvd'));
   fs.mkdirSync(file('fleet/b/c'), { recursive: true });
+  fs.mkdirSync(file('fleet/Prüfstand'));
   simulate(file('fleet/a.kvd'), '--seed', '3', '--records', '3000');
   simulate(file('fleet/b/C.KVD'), '--seed', '4', '--records', '2000');
   simulate(file('fleet/b/c/d.kvd'), '--seed', '5', '--records', '1000');
+  simulate(file('fleet/Prüfstand/Ölstand.kvd'), '--seed', '6', '--records', '1500');
   fs.writeFileSync(file('fleet/notes.txt'), 'not a recording\n');
   return folder;
 }
