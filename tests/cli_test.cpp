@@ -718,15 +718,6 @@ std::string Document(const std::string& leading, const std::string& key, const s
     return json + (rows.empty() ? "]}\n" : "\n]}\n");
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 struct AnalysedSession
 {
     SessionPtr session;

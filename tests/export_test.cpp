@@ -49,15 +49,6 @@ std::string CsvOf(const std::vector<SamplePtr>& samples)
     return out;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::size_t FieldCount(const std::string& line)
 {
     return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,4 +75,14 @@ inline std::string RecordingBytes(const std::vector<RecordFields>& fields)
     for (const RecordFields& f : fields)
         records.push_back(BuildRecord(f));
     return RecordBytes(records);
+}
+
+// The lines of a text, without their ends.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
