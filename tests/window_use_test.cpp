@@ -590,6 +590,14 @@ QRect Available(QWidget* window)
     return window->screen()->availableGeometry();
 }
 
+// The window's outer rectangle on the screen. For a maximised window, its inner one: Qt may
+// keep the frame margins of the window before it was maximised (openbox drops the side borders
+// of a maximised window), which would put a window that fits a pixel past each edge.
+QRect OnScreen(QWidget* window)
+{
+    return window->isMaximized() ? window->geometry() : window->frameGeometry();
+}
+
 TEST_F(Panes, EventsPaneKeepsTheWindowOnTheScreenAndMaximised)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSession(SessionWithAGap()));
@@ -610,13 +618,13 @@ TEST_F(Panes, EventsPaneKeepsTheWindowOnTheScreenAndMaximised)
         ASSERT_TRUE(frame->ExecuteCommand(ID_SESSION_EVENTS));
         ASSERT_NO_FATAL_FAILURE(Settle(frame));
         EXPECT_EQ(frame->isMaximized(), maximised);
-        EXPECT_TRUE(available.contains(frame->frameGeometry()))
-            << frame->frameGeometry().width() << " px wide on " << available.width();
+        EXPECT_TRUE(available.contains(OnScreen(frame)))
+            << OnScreen(frame).width() << " px wide on " << available.width();
         EXPECT_LT(Samples().width(), listWidth) << "the pane takes its width from the list";
         ASSERT_TRUE(frame->ExecuteCommand(ID_SESSION_EVENTS));
         ASSERT_NO_FATAL_FAILURE(Settle(frame));
         EXPECT_EQ(frame->isMaximized(), maximised);
-        EXPECT_TRUE(available.contains(frame->frameGeometry()));
+        EXPECT_TRUE(available.contains(OnScreen(frame)));
     }
 }
 
