@@ -1,5 +1,6 @@
 // The Events pane of a session: each cell event of the session or its range, sortable by any
 // column, shown by mask and cell; selecting one selects the sample that set it.
+import { sortByKeys } from '../tables/SortOrder';
 import { VirtualGrid } from '../tables/VirtualGrid';
 import type { EventsTable } from '../worker/protocol';
 import { button, element } from './dom';
@@ -98,7 +99,6 @@ export class EventsPane {
     const table = this.table!;
     if (this.sortColumn === null) return;
     const keys = [table.mask, table.cell, table.setIndex, table.clearIndex, table.duration][this.sortColumn];
-    const direction = this.ascending ? 1 : -1;
-    this.order.sort((a, b) => (keys[a] === keys[b] ? a - b : keys[a] < keys[b] ? -1 : 1) * direction);
+    sortByKeys(this.order, keys, this.ascending);
   }
 }

@@ -1,6 +1,7 @@
 // The recording's sessions: the numbered, sortable list with its count and the Statistics
 // pane of the selected session. Enter or a double-click opens the session.
 import type { CoreClient } from '../files/CoreClient';
+import { sortByKeys } from '../tables/SortOrder';
 import { VirtualGrid } from '../tables/VirtualGrid';
 import type { OpenedRecording, PaneTexts } from '../worker/protocol';
 import { element } from './dom';
@@ -78,16 +79,8 @@ export class SessionsView {
     const selected = this.selectedNumber();
     this.ascending = this.sortColumn === column ? !this.ascending : true;
     this.sortColumn = column;
-    const keys = [null, recording.start, recording.end, recording.samples][column];
-    const key = (i: number) => (keys ? keys[i] : i);
-    const direction = this.ascending ? 1 : -1;
-    this.order.sort((a, b) => {
-      const ka = key(a);
-      const kb = key(b);
-      // Times that do not decode go last either way.
-      if (Number.isNaN(ka) !== Number.isNaN(kb)) return Number.isNaN(ka) ? 1 : -1;
-      return (ka === kb || (Number.isNaN(ka) && Number.isNaN(kb)) ? a - b : ka < kb ? -1 : 1) * direction;
-    });
+    if (column === 0) this.order.sort((a, b) => (a - b) * (this.ascending ? 1 : -1));
+    else sortByKeys(this.order, [recording.start, recording.end, recording.samples][column - 1], this.ascending);
     this.grid.setSorted(column, this.ascending);
     this.reload(false);
     if (selected > 0) this.grid.selectRow(this.order.indexOf(selected - 1), false);
