@@ -22,6 +22,16 @@ SamplePtr SampleAt(std::int64_t index, const unsigned char* record)
     return boost::make_shared<CSample>(static_cast<std::int32_t>(index), RecordFromBytes(record));
 }
 
+// Writes the seconds of count records and returns the decoder as it ends; the decoder is a
+// local while it runs, out of reach of the stores.
+SampleDecode::SecondsDecoder DecodeSeconds(const unsigned char* record, std::int64_t* seconds, std::int64_t count,
+                                           SampleDecode::SecondsDecoder decoder)
+{
+    for (std::int64_t i = 0; i < count; ++i, record += SampleRecord::Size)
+        seconds[i] = decoder.Of(WordFromBytes(record));
+    return decoder;
+}
+
 // The records of a file, read from the start one block at a time, with the seconds of each
 // record of the block. The record just before the current block stays at hand.
 class RecordBlocks
@@ -50,14 +60,9 @@ public:
         m_stream->read(reinterpret_cast<char*>(m_bytes.data()), size);
         if (m_stream->gcount() != size)
             return false;
-        const unsigned char* record = m_bytes.data();
-        for (std::int64_t i = 0; i < count; ++i, record += SampleRecord::Size)
-            m_seconds[i] = m_decoder.Of(WordFromBytes(record));
+        m_decoder = DecodeSeconds(m_bytes.data(), m_seconds.data(), count, m_decoder);
         return true;
     }
-
-    // The seconds of a record of the current block.
-    std::int64_t Seconds(std::int64_t index) const { return m_seconds[index - m_start]; }
 
     // Records of the current block from first on.
     RecordRun Run(std::int64_t first, std::int64_t count) const
@@ -84,6 +89,18 @@ private:
 bool IsBreak(std::int64_t before, std::int64_t after)
 {
     return before < 0 || after < 0 || static_cast<std::uint64_t>(after - before) > LongestStepSeconds;
+}
+
+// How many of count seconds follow the one before them, starting from before, up to the first
+// break.
+std::int64_t StepsBeforeBreak(std::int64_t before, const std::int64_t* seconds, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (IsBreak(before, seconds[i]))
+            return i;
+        before = seconds[i];
+    }
+    return count;
 }
 
 // Tells an observer the records of the current block up to a given one, each once.
@@ -118,6 +135,34 @@ public:
     {
     }
 
+    // Records of the current block, the stretches within a session passed over in one loop.
+    void TakeRun(const RecordRun& run)
+    {
+        const std::int64_t* seconds = run.seconds;
+        for (std::int64_t i = 0; i < run.count; ++i) {
+            if (m_hasSecond) {
+                const std::int64_t steps = StepsBeforeBreak(m_previous, seconds + i, run.count - i);
+                if (steps > 0) {
+                    i += steps;
+                    m_previous = seconds[i - 1];
+                }
+                if (i == run.count)
+                    return;
+            }
+            Take(run.first + i, seconds[i]);
+        }
+    }
+
+    SegmentationEnd Finish(std::int64_t lastIndex)
+    {
+        if (m_hasSecond) {
+            HandOn(lastIndex);
+            return SegmentationEnd::Complete;
+        }
+        return m_first ? SegmentationEnd::LoneFinalSample : SegmentationEnd::Complete;
+    }
+
+private:
     void Take(std::int64_t index, std::int64_t time)
     {
         if (m_hasSecond) {
@@ -134,16 +179,6 @@ public:
         m_previous = time;
     }
 
-    SegmentationEnd Finish(std::int64_t lastIndex)
-    {
-        if (m_hasSecond) {
-            HandOn(lastIndex);
-            return SegmentationEnd::Complete;
-        }
-        return m_first ? SegmentationEnd::LoneFinalSample : SegmentationEnd::Complete;
-    }
-
-private:
     void HandOn(std::int64_t lastIndex)
     {
         m_teller.TellTo(lastIndex);
@@ -171,8 +206,7 @@ SegmentationEnd SegmentSessions(CFileMgr& file, const SessionSink& sink, const S
         const std::int64_t size = std::min(SegmentationBlockRecords, count - start);
         if (!blocks.ReadNext(size))
             return SegmentationEnd::ReadError;
-        for (std::int64_t index = start; index < start + size; ++index)
-            cutter.Take(index, blocks.Seconds(index));
+        cutter.TakeRun(blocks.Run(start, size));
         teller.TellTo(start + size - 1);
         if (progress && !progress(start + size, count))
             return SegmentationEnd::Cancelled;
