@@ -37,16 +37,27 @@ const page = await browser.context.newPage();
 await page.goto(server.url);
 await page.locator('html[data-ready=true]').waitFor();
 
+// Opens a file by the page's input; the time in the page from the input's change to the first
+// frame that has the new list's rows, without the driver's own round trips.
 async function openAndList(file) {
-  const rows = page.locator('[role=grid][aria-label="Sessions"]');
-  const before = await rows.getAttribute('aria-rowcount');
-  const start = Date.now();
+  const before = await page.locator('[role=grid][aria-label="Sessions"]').getAttribute('aria-rowcount');
+  await page.evaluate((old) => {
+    window.listed = new Promise((resolve) => {
+      document.querySelector('#open-file').addEventListener('change', () => {
+        const chosen = performance.now();
+        const look = () => {
+          const grid = document.querySelector('[role=grid][aria-label="Sessions"]');
+          if (grid.getAttribute('aria-rowcount') !== old && grid.querySelector('[role=row][aria-rowindex="2"] [role=gridcell]')?.textContent)
+            resolve(performance.now() - chosen);
+          else
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }, { once: true, capture: true });
+    });
+  }, before);
   await page.locator('#open-file').setInputFiles(file);
-  await page.waitForFunction((old) => {
-    const grid = document.querySelector('[role=grid][aria-label="Sessions"]');
-    return grid.getAttribute('aria-rowcount') !== old && grid.querySelector('[role=row][aria-rowindex="2"] [role=gridcell]')?.textContent;
-  }, before, { polling: 'raf', timeout: 120_000 });
-  return Date.now() - start;
+  return page.evaluate(() => window.listed);
 }
 
 const pageTimes = [];
