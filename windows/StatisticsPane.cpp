@@ -113,7 +113,7 @@ CStatisticsPane::CStatisticsPane(CFrameWndEx* frame) : QDockWidget(QStringLitera
     m_note.setWordWrap(true);
 
     auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(8, 4, 4, 4);
+    layout->setContentsMargins(8, 4, 8, 4);
     layout->addLayout(grid);
     layout->addSpacing(6);
     layout->addWidget(&m_cells, 1);
