@@ -22,10 +22,13 @@ SamplePtr SampleAt(std::int64_t index, const unsigned char* record)
     return boost::make_shared<CSample>(static_cast<std::int32_t>(index), RecordFromBytes(record));
 }
 
-// Writes the seconds of count records and returns the decoder as it ends; the decoder is a
-// local while it runs, out of reach of the stores.
-SampleDecode::SecondsDecoder DecodeSeconds(const unsigned char* record, std::int64_t* seconds, std::int64_t count,
-                                           SampleDecode::SecondsDecoder decoder)
+// The loops over a block's records run out of line, their state in locals: a runtime that
+// compiles code as it runs (WebAssembly's) optimises a function between its calls, never during
+// one, and the segmentation itself is called once.
+
+// Writes the seconds of count records and returns the decoder as it ends.
+[[gnu::noinline]] SampleDecode::SecondsDecoder DecodeSeconds(const unsigned char* record, std::int64_t* seconds,
+                                                             std::int64_t count, SampleDecode::SecondsDecoder decoder)
 {
     for (std::int64_t i = 0; i < count; ++i, record += SampleRecord::Size)
         seconds[i] = decoder.Of(WordFromBytes(record));
@@ -93,7 +96,7 @@ bool IsBreak(std::int64_t before, std::int64_t after)
 
 // How many of count seconds follow the one before them, starting from before, up to the first
 // break.
-std::int64_t StepsBeforeBreak(std::int64_t before, const std::int64_t* seconds, std::int64_t count)
+[[gnu::noinline]] std::int64_t StepsBeforeBreak(std::int64_t before, const std::int64_t* seconds, std::int64_t count)
 {
     for (std::int64_t i = 0; i < count; ++i) {
         if (IsBreak(before, seconds[i]))
