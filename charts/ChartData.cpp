@@ -9,6 +9,9 @@
 
 namespace {
 
+// Runs are joined over gaps of at most this many seconds (about 34 years).
+constexpr double MaximumJoinGap = 1 << 30;
+
 // Seconds since 2000 of a plain sample; none when its time does not decode.
 std::optional<double> SampleSeconds(const CSample& sample)
 {
@@ -71,6 +74,33 @@ private:
     double m_last = 0.0;
 };
 
+// The runs with those less than the gap apart joined into one.
+std::vector<CellRun> Joined(const std::vector<CellRun>& runs, double gap)
+{
+    std::vector<CellRun> joined;
+    for (const CellRun& run : runs) {
+        if (!joined.empty() && run.start - joined.back().end < gap)
+            joined.back().end = run.end;
+        else
+            joined.push_back(run);
+    }
+    return joined;
+}
+
+std::vector<JoinedCellRuns> JoinedLevels(const std::vector<CellRun>& runs)
+{
+    std::vector<JoinedCellRuns> levels;
+    const std::vector<CellRun>* last = &runs;
+    for (double gap = 2; last->size() > 1 && gap <= MaximumJoinGap; gap *= 2) {
+        std::vector<CellRun> joined = Joined(*last, gap);
+        if (2 * joined.size() <= last->size()) {
+            levels.push_back({gap, std::move(joined)});
+            last = &levels.back().runs;
+        }
+    }
+    return levels;
+}
+
 } // namespace
 
 int ChartData::RowAtOrBefore(double time) const
@@ -78,6 +108,17 @@ int ChartData::RowAtOrBefore(double time) const
     const std::vector<double>& times = RowTimes();
     const auto after = std::upper_bound(times.begin(), times.end(), time);
     return static_cast<int>(after - times.begin()) - 1;
+}
+
+const std::vector<CellRun>& ChartData::CellRunsFor(CellMapKind map, int cell, double columnWidth) const
+{
+    const std::vector<CellRun>* runs = &cells[map][cell];
+    for (const JoinedCellRuns& joined : joinedCells[map][cell]) {
+        if (2 * joined.gap > columnWidth)
+            break;
+        runs = &joined.runs;
+    }
+    return *runs;
 }
 
 struct ChartDataBuilder::Runs
@@ -157,6 +198,9 @@ ChartData ChartDataBuilder::Finish()
     }
     m_runs->oc.Finish();
     m_runs->odc.Finish();
+    for (int map = 0; map < CellMapCount; ++map)
+        for (int cell = 0; cell < CellCount; ++cell)
+            m_data.joinedCells[map][cell] = JoinedLevels(m_data.cells[map][cell]);
     for (int curve = 0; curve < CurveCount; ++curve)
         m_data.curves[curve] = ValueSeries(std::move(m_points[curve]));
     m_data.last = *m_last;

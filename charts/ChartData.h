@@ -28,6 +28,19 @@ struct CellRun
 
 using CellRuns = std::array<std::vector<CellRun>, CellCount>;
 
+// A cell's runs with those less than a gap apart joined into one. Where the chart's pixel
+// columns are at least twice as wide as the gap, no column lies between two runs so joined, and
+// the joined runs cover the same columns as the runs themselves, with fewer runs to pass over.
+struct JoinedCellRuns
+{
+    double gap = 0.0;
+    std::vector<CellRun> runs;
+};
+
+// For each cell, its runs joined over gaps of 2, 4, 8... seconds, a gap kept only where it
+// leaves at most half the runs of the last one kept.
+using JoinedCells = std::array<std::vector<JoinedCellRuns>, CellCount>;
+
 // What a chart draws of a sample list, raw samples or summaries; times in seconds since 2000.
 struct ChartData
 {
@@ -42,6 +55,7 @@ struct ChartData
     std::array<ValueSeries, CurveCount> curves;
     // Runs of each cell's bit, for OC and for ODC, in time order.
     std::array<CellRuns, CellMapCount> cells;
+    std::array<JoinedCells, CellMapCount> joinedCells;
     // The first entry's time to the last sample's time, of those whose times decode.
     double first = 0.0;
     double last = 0.0;
@@ -55,6 +69,8 @@ struct ChartData
     int RowCount() const { return static_cast<int>(RowTimes().size()); }
     // The last row at or before the time; -1 when the time lies before the first row.
     int RowAtOrBefore(double time) const;
+    // A cell's runs, joined as far as pixel columns of the width allow.
+    const std::vector<CellRun>& CellRunsFor(CellMapKind map, int cell, double columnWidth) const;
 };
 
 // Builds what a chart draws of entries given one at a time in list order, samples or summaries

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -24,22 +25,30 @@ PointIndices VisiblePoints(const std::vector<double>& times, const TimeRange& ra
     return {first, std::max(first, last)};
 }
 
-// The first index from `from` to `end` whose time is at least `time` (end for none). The times
-// are in order and a column's points lie together, so the search gallops from `from` before it
-// halves: a column costs the logarithm of its own points, not of the curve's.
-std::size_t FirstAtOrAfter(const std::vector<double>& times, std::size_t from, std::size_t end, double time)
+// The first element from `from` to `end` that is not less than the value. The elements are in
+// order and the searches of a chart move forward by small steps, so the search gallops from
+// `from` before it halves: a step costs the logarithm of what it passes over, not of what is left.
+template <typename Iterator, typename Value, typename Less>
+Iterator GallopingLowerBound(Iterator from, Iterator end, const Value& value, Less less)
 {
-    std::size_t low = from;
-    std::size_t high = end;
-    for (std::size_t reach = 1; from + reach - 1 < end; reach *= 2) {
-        const std::size_t probe = from + reach - 1;
-        if (times[probe] >= time) {
+    Iterator low = from;
+    Iterator high = end;
+    for (std::ptrdiff_t reach = 1; reach <= end - from; reach *= 2) {
+        const Iterator probe = from + (reach - 1);
+        if (!less(*probe, value)) {
             high = probe + 1;
             break;
         }
         low = probe + 1;
     }
-    return std::lower_bound(times.begin() + low, times.begin() + high, time) - times.begin();
+    return std::lower_bound(low, high, value, less);
+}
+
+// The first index from `from` to `end` whose time is at least `time` (end for none).
+std::size_t FirstAtOrAfter(const std::vector<double>& times, std::size_t from, std::size_t end, double time)
+{
+    const auto begin = times.begin();
+    return GallopingLowerBound(begin + from, begin + end, time, std::less<>()) - begin;
 }
 
 } // namespace
@@ -104,7 +113,7 @@ std::vector<ColumnSpan> CoveredColumns(const std::vector<CellRun>& runs, const T
     auto run = runs.begin();
     for (int column = 0; column < columns;) {
         const double columnStart = range.from + column * width;
-        run = std::lower_bound(run, runs.end(), columnStart, [](const CellRun& r, double t) { return r.end < t; });
+        run = GallopingLowerBound(run, runs.end(), columnStart, [](const CellRun& r, double t) { return r.end < t; });
         if (run == runs.end())
             break;
         const int first = std::max(column, columnOf(run->start));

@@ -159,6 +159,51 @@ TEST(Decimation, CoveredColumnsOfCellRuns)
     }
 }
 
+// Runs joined over small gaps stand for the runs at every zoom: the same columns covered, for
+// columns exactly twice a gap wide and wider, and each kept joining at most halves the runs.
+TEST(Decimation, JoinedCellRunsCoverTheColumnsOfTheRuns)
+{
+    std::mt19937 random(2015);
+    std::vector<RecordFields> fields;
+    std::uint32_t oc = 0;
+    for (int second = 0; second < 86000;) {
+        RecordFields f = At(second / 3600, second / 60 % 60, second % 60);
+        oc ^= 1u << random() % CellCount;   // one cell changes at each sample
+        f.ocMask = oc;
+        fields.push_back(f);
+        const int step = random() % 50;
+        second += step == 0 ? 1 + random() % 600 : step % 4;
+    }
+    const auto samples = Samples(fields);
+    const ChartData data = BuildChartData(samples.begin(), samples.end());
+
+    std::vector<TimeRange> ranges = {{data.first, data.last}};
+    for (int i = 0; i < 40; ++i) {
+        const double from = data.first + random() % 80000;
+        ranges.push_back({from, from + 1 + random() % 20000});
+    }
+    for (int columns : {1, 10, 333, 1300})
+        for (double gap = 2; gap <= 4096; gap *= 2)
+            ranges.push_back({data.first + 17, data.first + 17 + 2 * gap * columns});
+
+    for (int cell = 0; cell < CellCount; ++cell) {
+        SCOPED_TRACE(cell);
+        const std::vector<CellRun>& runs = data.cells[OCMap][cell];
+        std::size_t kept = runs.size();
+        for (const JoinedCellRuns& joined : data.joinedCells[OCMap][cell]) {
+            EXPECT_LE(2 * joined.runs.size(), kept) << joined.gap;
+            kept = joined.runs.size();
+        }
+        for (const TimeRange& range : ranges)
+            for (int columns : {1, 10, 333, 1300}) {
+                const std::vector<CellRun>& joined = data.CellRunsFor(OCMap, cell, range.Span() / columns);
+                ASSERT_EQ(CoveredColumns(joined, range, columns), CoveredColumns(runs, range, columns))
+                    << range.from << " to " << range.to << " in " << columns << " columns";
+            }
+    }
+    EXPECT_FALSE(data.joinedCells[OCMap][0].empty());
+}
+
 TEST(ChartLayout, CellLettersKeepAPixelBetweenThem)
 {
     struct Case { int rowHeight, letterHeight, step; };

@@ -64,12 +64,13 @@ emscripten::val CurveFrame(const ChartData& data, ChartCurve curve, const TimeRa
 }
 
 // Per cell, the columns its runs cover, as pairs first, last.
-emscripten::val CellMapFrame(const CellRuns& runs, const TimeRange& range, int columns)
+emscripten::val CellMapFrame(const ChartData& data, CellMapKind map, const TimeRange& range, int columns)
 {
     emscripten::val cells = emscripten::val::array();
-    for (const std::vector<CellRun>& cell : runs) {
+    for (int cell = 0; cell < CellCount; ++cell) {
         std::vector<std::int32_t> spans;
-        for (const ColumnSpan& span : CoveredColumns(cell, range, columns)) {
+        const std::vector<CellRun>& runs = data.CellRunsFor(map, cell, range.Span() / columns);
+        for (const ColumnSpan& span : CoveredColumns(runs, range, columns)) {
             spans.push_back(span.first);
             spans.push_back(span.last);
         }
@@ -146,8 +147,8 @@ emscripten::val SessionView::ChartFrame(bool filter, double from, double to, int
                                              intervals[curve].as<int>()));
     frame.set("curves", curves);
     emscripten::val maps = emscripten::val::array();
-    for (const CellRuns& runs : data.cells)
-        maps.call<void>("push", CellMapFrame(runs, range, columns));
+    for (int map = 0; map < CellMapCount; ++map)
+        maps.call<void>("push", CellMapFrame(data, static_cast<CellMapKind>(map), range, columns));
     frame.set("cellMaps", maps);
     frame.set("timeAxis", TimeAxisFrame(range, TimeAxisRoom{static_cast<double>(columns), charWidth, before, after}));
     return frame;
