@@ -247,12 +247,9 @@ private:
 
         const QColor colour = m_colours.cellMaps[map];
         const int fill = rowHeight >= 5 ? rowHeight - 1 : rowHeight;
-        const int columns = m_layout.Columns();
-        const double columnWidth = m_view.range.Span() / columns;
         for (int cell = 0; cell < CellCount; ++cell) {
             const int top = block.top() + cell * rowHeight + (rowHeight >= 5 ? 1 : 0);
-            const std::vector<CellRun>& runs = m_data.CellRunsFor(map, cell, columnWidth);
-            for (const ColumnSpan& span : CoveredColumns(runs, m_view.range, columns))
+            for (const ColumnSpan& span : CoveredColumns(m_data, map, cell, m_view.range, m_layout.Columns()))
                 m_painter.fillRect(QRect(block.left() + span.first, top, span.last - span.first + 1, fill), colour);
         }
         m_painter.setPen(m_colours.frame);

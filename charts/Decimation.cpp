@@ -128,3 +128,11 @@ std::vector<ColumnSpan> CoveredColumns(const std::vector<CellRun>& runs, const T
     }
     return spans;
 }
+
+std::vector<ColumnSpan> CoveredColumns(const ChartData& data, CellMapKind map, int cell, const TimeRange& range,
+                                       int columns)
+{
+    if (columns <= 0)
+        return {};
+    return CoveredColumns(data.CellRunsFor(map, cell, range.Span() / columns), range, columns);
+}

@@ -38,3 +38,6 @@ struct ColumnSpan
 // The columns, of columns spanning the range, that a cell's runs cover, in order, touching
 // spans merged. A run shorter than a column still covers the column it lies in.
 std::vector<ColumnSpan> CoveredColumns(const std::vector<CellRun>& runs, const TimeRange& range, int columns);
+// The same for a cell of a chart's map, from its runs joined as far as the columns' width allows.
+std::vector<ColumnSpan> CoveredColumns(const ChartData& data, CellMapKind map, int cell, const TimeRange& range,
+                                       int columns);

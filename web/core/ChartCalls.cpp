@@ -69,8 +69,7 @@ emscripten::val CellMapFrame(const ChartData& data, CellMapKind map, const TimeR
     emscripten::val cells = emscripten::val::array();
     for (int cell = 0; cell < CellCount; ++cell) {
         std::vector<std::int32_t> spans;
-        const std::vector<CellRun>& runs = data.CellRunsFor(map, cell, range.Span() / columns);
-        for (const ColumnSpan& span : CoveredColumns(runs, range, columns)) {
+        for (const ColumnSpan& span : CoveredColumns(data, map, cell, range, columns)) {
             spans.push_back(span.first);
             spans.push_back(span.last);
         }
